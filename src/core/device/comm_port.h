@@ -1,0 +1,45 @@
+#pragma once
+// CommPort: what the device link needs of a serial port; the hardware port and the virtual module implement it.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CommPort {
+public:
+    using ChunkHandler = std::function<void(const uint8_t* data, size_t size)>;
+
+    virtual ~CommPort() = default;
+
+    // Chooses the port by its number in the port map (the "COMn" the user sees).
+    virtual void SelectPort(int number) = 0;
+    virtual int SelectedPort() const = 0;
+    // Opens the selected port at 28800 baud 8N1, no flow control, DTR and RTS off.
+    // Returns false and sets the error text when it cannot.
+    virtual bool Open() = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    virtual std::string ErrorText() const = 0;
+
+    // Writes up to size bytes; returns how many were written.
+    virtual size_t Write(const uint8_t* data, size_t size) = 0;
+    // Received bytes waiting to be read.
+    virtual size_t BytesWaiting() = 0;
+    // Reads one byte; false when none is waiting or the read failed.
+    virtual bool ReadByte(uint8_t& byte) = 0;
+    // Blocks until a byte is waiting or timeoutMs has passed; true when one waits.
+    // A handler-driven port delivers arriving chunks to its handler, not here.
+    virtual bool WaitForData(int timeoutMs) = 0;
+
+    virtual void SetDTR(bool on) = 0;
+    virtual void SetRTS(bool on) = 0;
+    virtual bool DSR() = 0;
+
+    // Received chunks go to the handler while one is attached and the owner's
+    // event loop (or PollEvents) runs; detached, bytes wait for ReadByte.
+    virtual void AttachChunkHandler(ChunkHandler handler) = 0;
+    virtual void DetachChunkHandler() = 0;
+    // Delivers waiting bytes to an attached handler; ports driven by an event loop may do nothing.
+    virtual void PollEvents() {}
+};
