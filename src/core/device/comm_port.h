@@ -21,6 +21,8 @@ public:
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     virtual std::string ErrorText() const = 0;
+    // The system's code for the last failed write or read (errno style); 0 when unknown.
+    virtual int LastErrorCode() const { return 0; }
 
     // Writes up to size bytes; returns how many were written.
     virtual size_t Write(const uint8_t* data, size_t size) = 0;
