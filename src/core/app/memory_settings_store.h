@@ -1,0 +1,47 @@
+#pragma once
+// MemorySettingsStore: a settings store held in memory, for tests and for runs without a per-user store.
+
+#include <map>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "settings_store.h"
+
+// Keeps values in a map and records every write in order; can be told to fail
+// chosen reads or writes so that the load and save rules can be shown.
+class MemorySettingsStore : public SettingsStore {
+public:
+    using Value = std::variant<int, std::string>;
+
+    int ReadIntSetting(const std::string& name) override;
+    std::string ReadStringSetting(const std::string& name) override;
+    void WriteIntSetting(const std::string& name, int value) override;
+    void WriteStringSetting(const std::string& name, const std::string& value) override;
+
+    // Direct access for setting up a test, not recorded as writes.
+    void Set(const std::string& name, Value value) { values_[name] = std::move(value); }
+    void Remove(const std::string& name) { values_.erase(name); }
+    bool Has(const std::string& name) const { return values_.count(name) != 0; }
+    const std::map<std::string, Value>& Values() const { return values_; }
+
+    // Reads of these names fail (as an unreadable store would).
+    void FailReadOf(const std::string& name) { failingReads_.insert(name); }
+    // Writes of these names fail; FailAllWrites makes every write fail.
+    void FailWriteOf(const std::string& name) { failingWrites_.insert(name); }
+    void FailAllWrites(bool on) { failAllWrites_ = on; }
+
+    // Value names in the order they were written (failed writes are not listed).
+    const std::vector<std::string>& WriteLog() const { return writeLog_; }
+    void ClearWriteLog() { writeLog_.clear(); }
+
+private:
+    void CheckWrite(const std::string& name);
+
+    std::map<std::string, Value> values_;
+    std::set<std::string> failingReads_;
+    std::set<std::string> failingWrites_;
+    bool failAllWrites_ = false;
+    std::vector<std::string> writeLog_;
+};

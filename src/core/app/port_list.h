@@ -1,0 +1,37 @@
+#pragma once
+// The numbered ports the IDE can talk to: port 1 is the virtual module, the others name serial devices.
+
+#include <string>
+#include <vector>
+
+// The location that port 1 always names: the virtual module inside the IDE.
+inline constexpr const char* kVirtualPortLocation = "virtual";
+inline constexpr int kVirtualPortNumber = 1;
+
+// One port the user can choose: the number shown as "COMn" and where it leads.
+struct PortEntry {
+    int number = 0;
+    std::string location;  // "virtual", "/dev/ttyUSB0", "COM3", "rfc2217://host:port"
+    std::string description;
+};
+
+// Source of the port numbers (the platform's port map in the IDE and the CLI).
+class PortList {
+public:
+    virtual ~PortList() = default;
+    // The ports present now, in ascending number order; port 1 always first.
+    virtual std::vector<PortEntry> ListPorts() = 0;
+    // Where port number leads; the empty text for a number that names nothing.
+    virtual std::string PortLocation(int number) = 0;
+};
+
+// The process-wide port list; nullptr leaves only the virtual module. Returns the previous one.
+PortList* SetPortList(PortList* list);
+PortList* GetPortList();
+
+// Through the process-wide port list (only port 1, the virtual module, when none is set).
+std::vector<PortEntry> ListPorts();
+std::string PortLocation(int number);
+
+// Appends "COM%d" for each present port, in number order.
+void ListSerialPorts(std::vector<std::string>& list);

@@ -1,0 +1,32 @@
+#pragma once
+// SettingsStore: the per-user store of the settings, read and written by value name.
+
+#include <stdexcept>
+#include <string>
+
+// Raised by a store when a value cannot be read as asked or cannot be written.
+// The settings load and save handle it themselves; it never reaches the user.
+class SettingsStoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The store behind the settings record: integers and texts by value name.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    // Throws SettingsStoreError when the value is missing or is not an integer.
+    virtual int ReadIntSetting(const std::string& name) = 0;
+    // A missing value reads as the empty text; throws SettingsStoreError when
+    // the store cannot be read at all.
+    virtual std::string ReadStringSetting(const std::string& name) = 0;
+    // Create or replace the value; throw SettingsStoreError when the write fails.
+    virtual void WriteIntSetting(const std::string& name, int value) = 0;
+    virtual void WriteStringSetting(const std::string& name, const std::string& value) = 0;
+};
+
+// The process-wide store, set once at start-up (the IDE's QSettingsStore) and
+// cleared at the end; nullptr when none is open. Returns the previous store.
+SettingsStore* SetSettingsStore(SettingsStore* store);
+SettingsStore* GetSettingsStore();
