@@ -1,0 +1,73 @@
+#pragma once
+// The small interfaces through which the device link reaches the windows, the running job and the application.
+
+#include <string>
+
+// The main window's debug side: jog mode and the debug display.
+class DebugDisplayLink {
+public:
+    virtual ~DebugDisplayLink() = default;
+    // Clears the jog flag and stops its timer.
+    virtual void StopJog() {}
+    // Redraws the execution mark and the debugger window after the module stopped.
+    virtual void RefreshDebugDisplay() {}
+};
+
+// The terminal window: text from the module, and the end of a file send.
+class TerminalLink {
+public:
+    virtual ~TerminalLink() = default;
+    // Text of one terminal message, ended at its first zero byte.
+    virtual void AppendTerminalText(const std::string& text) = 0;
+    // The file that answered terminal requests has been sent completely.
+    virtual void SendFileFinished() {}
+};
+
+// The running build/download job: its progress bar and its cancel request.
+class JobLink {
+public:
+    virtual ~JobLink() = default;
+    virtual void SetProgressMax(int maximum) = 0;
+    virtual void SetProgress(int position) = 0;
+    // Raises IDE 45 "Action terminated by user." when the user has cancelled.
+    virtual void CheckTerminated() = 0;
+};
+
+// The application around the link: the test-mode output and the end of the process.
+class ApplicationLink {
+public:
+    virtual ~ApplicationLink() = default;
+    // Writes one line to the test output file ("ZORV.out").
+    virtual void WriteTestOutput(const std::string& text) = 0;
+    // Ends the application (test mode, at the module's exception or stop report).
+    virtual void TerminateApplication() = 0;
+    // The module reported an unhandled exception that was placed in the source.
+    virtual void ExceptionReported(const std::string& className, const std::string& file, int line)
+    {
+        (void)className;
+        (void)file;
+        (void)line;
+    }
+};
+
+// The terminal window's send-file slot: the file whose bytes answer terminal requests.
+class SendFileSlot {
+public:
+    virtual ~SendFileSlot() = default;
+    // The slot holds an open file.
+    virtual bool HasFile() const = 0;
+    // Reads the file's next byte; false at the end of the file.
+    virtual bool ReadNextByte(unsigned char& byte) = 0;
+};
+
+// What the link needs of the linked program to report the module's messages.
+class DeviceDebugMap {
+public:
+    virtual ~DeviceDebugMap() = default;
+    // Name of the class whose image offset is classOffset; false when none.
+    virtual bool ClassNameAt(int classOffset, std::string& name) const = 0;
+    // Source file and line of an image address; false when it maps to none.
+    virtual bool SourceLineAt(int pc, std::string& file, int& line) const = 0;
+    // Java mnemonic of a device opcode (the reverse translation).
+    virtual std::string OpcodeMnemonic(int opcode) const = 0;
+};

@@ -1,0 +1,280 @@
+// TSXComm's byte and packet layer: echoes, escapes, reply framing, acknowledgements and the receive dispatcher.
+
+#include "device/tsxcomm.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/eerror.h"
+#include "app/options.h"
+#include "app/status.h"
+
+namespace {
+
+// Trace lines show the byte itself only when it is printable.
+char Shown(uint8_t b) { return (b >= 0x20 && b < 0x7F) ? static_cast<char>(b) : '.'; }
+
+bool Trace(int level) { return Options.debugComLevel >= level; }
+
+} // namespace
+
+TSXComm::TSXComm(CommPort& port, DeviceClock& clock) : port_(port), clock_(clock)
+{
+    SetRunning(false);
+}
+
+TSXComm::~TSXComm()
+{
+    if (port_.IsOpen())
+        port_.Close();
+}
+
+void TSXComm::SetRunning(bool running)
+{
+    if (debugDisplay_)
+        debugDisplay_->StopJog();
+    Running = running;
+}
+
+void TSXComm::Delay(int ms) { clock_.Delay(ms); }
+
+void TSXComm::CheckJob()
+{
+    if (job_)
+        job_->CheckTerminated();
+}
+
+void TSXComm::WaitForByte(int64_t t0, int timeoutMs)
+{
+    while (port_.BytesWaiting() == 0) {
+        CheckJob();
+        int64_t elapsed = clock_.NowMs() - t0;
+        if (elapsed > timeoutMs)
+            throw EError(ecIDE, 22);
+        // Block on the port until just past the deadline; with a job running,
+        // come back often enough to see its cancel request.
+        int64_t slice = timeoutMs - elapsed + 1;
+        if (job_)
+            slice = std::min<int64_t>(slice, 50);
+        port_.WaitForData(static_cast<int>(slice));
+    }
+}
+
+uint8_t TSXComm::ReadOneByte()
+{
+    uint8_t b = 0;
+    if (!port_.ReadByte(b))
+        throw EError(ecIDE, 8, port_.LastErrorCode());
+    return b;
+}
+
+void TSXComm::Transmit(uint8_t byte)
+{
+    if (Trace(3))
+        DebugPrintf("Transmit: $%2.2X '%c'", byte, Shown(byte));
+    if (port_.Write(&byte, 1) < 1)
+        throw EError(ecIDE, 7, port_.LastErrorCode());
+    EchoCount++;
+}
+
+uint8_t TSXComm::ReceiveByte(int timeoutMs)
+{
+    int64_t t0 = clock_.NowMs();
+    if (!Options.debugIgnoreEchoes) {
+        while (EchoCount > 0) {
+            WaitForByte(t0, timeoutMs);
+            uint8_t echo = ReadOneByte();
+            if (Trace(3))
+                DebugPrintf("Discarding echo 0x%2.2X '%c'", echo, Shown(echo));
+            EchoCount--;
+        }
+    }
+    t0 = clock_.NowMs();
+    WaitForByte(t0, timeoutMs);
+    uint8_t b = ReadOneByte();
+    if (Trace(3))
+        DebugPrintf("Got character 0x%2.2X '%c'", b, Shown(b));
+    return b;
+}
+
+bool TSXComm::CharsAvailable() { return port_.BytesWaiting() > 0; }
+
+void TSXComm::SendPacket(const uint8_t* data, size_t length)
+{
+    if (length > kMaxPacket)
+        throw EError(ecIDE, 11);
+    uint8_t escaped[2 * kMaxPacket];
+    size_t n = 0;
+    for (size_t i = 0; i < length; i++) {
+        uint8_t b = data[i];
+        if (b == kComEscape || b == kComFlag) {
+            escaped[n++] = kComEscape;
+            escaped[n++] = b ^ 0x20;
+        } else {
+            escaped[n++] = b;
+        }
+    }
+    if (Trace(3))
+        DebugPrintf("Transmiting packet");
+    EchoCount += static_cast<int>(n);
+    if (port_.Write(escaped, n) < n)
+        throw EError(ecIDE, 7, port_.LastErrorCode());
+}
+
+size_t TSXComm::ReadPacket(uint8_t* buffer, size_t capacity)
+{
+    const int byteTimeout = Running ? 5000 : 1000;
+    const int packetTimeout = Running ? 6000 : 2000;
+    for (;;) {
+        size_t count = 0;
+        bool escape = false;
+        int64_t packetStart = clock_.NowMs();
+        for (;;) {
+            int64_t byteStart = clock_.NowMs();
+            while (port_.BytesWaiting() == 0) {
+                CheckJob();
+                int64_t now = clock_.NowMs();
+                int64_t left = std::min(byteTimeout - (now - byteStart), packetTimeout - (now - packetStart));
+                if (left < 0)
+                    throw EError(ecIDE, 22);
+                if (job_)
+                    left = std::min<int64_t>(left, 49);
+                port_.WaitForData(static_cast<int>(left + 1));
+            }
+            uint8_t b = ReceiveByte(5000);
+            if (b == kComFlag) {
+                escape = false;
+                if (count > 0) {
+                    if (Trace(3))
+                        DebugPrintf("Flag - end");
+                    break;
+                }
+                if (Trace(3))
+                    DebugPrintf("Flag - resetting");
+                continue;
+            }
+            if (b == kComEscape) {
+                if (Trace(3))
+                    DebugPrintf("Escape");
+                escape = true;
+                continue;
+            }
+            if (escape) {
+                if (Trace(3))
+                    DebugPrintf("Escaped data");
+                b ^= 0x20;
+                escape = false;
+            }
+            if (Trace(3))
+                DebugPrintf("Receive 0x%2.2X '%c'", b, Shown(b));
+            buffer[count++] = b;
+            if (count == capacity)
+                throw EError(ecIDE, 11);
+        }
+        // The newest packet of a burst is the one that counts.
+        if (CharsAvailable()) {
+            DebugPrintf("Discarding packet");
+            continue;
+        }
+        return count;
+    }
+}
+
+uint8_t TSXComm::PacketChecksum(const uint8_t* data, size_t length)
+{
+    unsigned sum = 0;
+    for (size_t i = 0; i < length; i++)
+        sum += data[i];
+    return static_cast<uint8_t>(-sum);
+}
+
+bool TSXComm::ChecksumOK(const uint8_t* data, size_t length)
+{
+    unsigned sum = 0;
+    for (size_t i = 0; i < length; i++)
+        sum += data[i];
+    return (sum & 0xFF) == 0;
+}
+
+void TSXComm::WaitForAck(uint8_t code, int timeoutMs)
+{
+    const uint8_t ack = code | 0x80;
+    int64_t t0 = clock_.NowMs();
+    for (;;) {
+        WaitForByte(t0, timeoutMs);
+        uint8_t b = ReceiveByte(5000);
+        if (Trace(3))
+            DebugPrintf("TSXComm::received byte $%2.2X '%c' in %dms", b, Shown(b),
+                        static_cast<int>(clock_.NowMs() - t0));
+        // A byte inside a module message belongs to the message: its body
+        // carries raw addresses that may look like the acknowledgement.
+        if (b == ack && !InMessage)
+            return;
+        HandleReceivedData(&b, 1, debugMap_);
+    }
+}
+
+void TSXComm::HandleReceivedData(const uint8_t* data, size_t length, const DeviceDebugMap* linker)
+{
+    size_t pos = 0;
+    if (InMessage)
+        pos = CollectMessage(data, length, pos, linker);
+    if (!Options.debugIgnoreEchoes) {
+        size_t k = std::min<size_t>(static_cast<size_t>(std::max(EchoCount, 0)), length - pos);
+        pos += k;
+        EchoCount -= static_cast<int>(k);
+    }
+    try {
+        while (pos < length) {
+            uint8_t b = data[pos++];
+            switch (b) {
+            case kComMessage:
+                EscapePending = false;
+                InMessage = true;
+                MsgLength = 0;
+                pos = CollectMessage(data, length, pos, linker);
+                break;
+            case kComStartLoad:
+                if (Trace(1))
+                    DebugPrintf("TSXComm::Got kComStartLoad");
+                break;
+            case kComTermRequest:
+                ServeTerminalRequest();
+                break;
+            default:
+                if ((b & 0xF0) == kComEndLoad) {
+                    if (Trace(1))
+                        DebugPrintf("TSXComm::Got kComEndLoad");
+                }
+                break;
+            }
+        }
+    } catch (const EError& e) {
+        e.Report();
+    }
+}
+
+size_t TSXComm::CollectMessage(const uint8_t* data, size_t length, size_t pos, const DeviceDebugMap* linker)
+{
+    while (pos < length) {
+        uint8_t b = data[pos++];
+        if (b == kComEscape) {
+            EscapePending = true;
+            continue;
+        }
+        if (b == kComFlag) {
+            InMessage = false;
+            HandleMessage(linker);
+            return pos;
+        }
+        if (EscapePending) {
+            b ^= 0x20;
+            EscapePending = false;
+        }
+        if (MsgLength < kMsgBufferSize)
+            MsgBuffer[MsgLength++] = b;
+        else
+            DebugPrintf("Message buffer length exceeded");
+    }
+    return pos;
+}

@@ -1,0 +1,160 @@
+#pragma once
+// TSXComm: one connection to the module: bytes, escaped packets, commands, messages and port discovery.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "device/comm_port.h"
+#include "device/device_clock.h"
+#include "device/sxcomm_links.h"
+
+// Control bytes of the line.
+constexpr uint8_t kComFlag = 0x7E;
+constexpr uint8_t kComEscape = 0x7D;
+constexpr uint8_t kComMessage = 0x05;
+constexpr uint8_t kComStartLoad = 0x0F;
+constexpr uint8_t kComEndLoad = 0x50;  // 50..5F: low nibble is the firmware revision
+constexpr uint8_t kComTermRequest = 0x11;
+constexpr uint8_t kComTermData = 0x12;
+constexpr uint8_t kComTermNone = 0x13;
+constexpr uint8_t kComTermReady = 0x14;  // a terminal text beginning with it confirms the last byte
+
+// Command codes; the module acknowledges with the code OR 80.
+constexpr uint8_t kComQueryStatus = 0x01;
+constexpr uint8_t kComStep = 0x03;
+constexpr uint8_t kComRun = 0x04;
+constexpr uint8_t kComStop = 0x06;
+constexpr uint8_t kComQueryStack = 0x07;
+constexpr uint8_t kComQueryConfig = 0x08;
+constexpr uint8_t kComQueryHeap = 0x09;
+constexpr uint8_t kComBreakpoints = 0x0A;
+constexpr uint8_t kComDownloadBlock = 0x0B;
+constexpr uint8_t kComLoad = 0x0C;
+constexpr uint8_t kComStepDone = 0x0D;
+constexpr uint8_t kComHold = 0x0E;
+
+// What a status reply carries.
+struct TStatusReply {
+    int pc = 0;
+    int activity = 0;
+    int opcode = 0;
+};
+
+// What a configuration reply carries.
+struct TConfigReply {
+    int totalMemory = 0;
+    int second = 0;
+    int third = 0;
+};
+
+// What a stack reply carries, relative to the stack base it was read with.
+struct TStackReply {
+    int stackPointer = 0;
+    int framePointer = 0;
+    int currentMethod = 0;
+    std::vector<uint8_t> memory;  // the stack from its base
+};
+
+class TSXComm {
+public:
+    static constexpr int kMsgBufferSize = 3048;
+    static constexpr int kTermQueueSize = 500;
+    static constexpr size_t kMaxPacket = 512;
+
+    explicit TSXComm(CommPort& port, DeviceClock& clock = DeviceClock::System());
+    virtual ~TSXComm();
+    TSXComm(const TSXComm&) = delete;
+    TSXComm& operator=(const TSXComm&) = delete;
+
+    // Links to the outside; each may be null (none).
+    void SetDebugDisplay(DebugDisplayLink* link) { debugDisplay_ = link; }
+    void SetTerminal(TerminalLink* link) { terminal_ = link; }
+    void SetJob(JobLink* link) { job_ = link; }
+    void SetApplication(ApplicationLink* link) { application_ = link; }
+    // The linked program used for messages that arrive inside a command's wait.
+    void SetDebugMap(const DeviceDebugMap* map) { debugMap_ = map; }
+
+    CommPort& GetPort() { return port_; }
+
+    // Bytes and packets.
+    void Transmit(uint8_t byte);
+    uint8_t ReceiveByte(int timeoutMs);
+    bool CharsAvailable();
+    void SendPacket(const uint8_t* data, size_t length);
+    size_t ReadPacket(uint8_t* buffer, size_t capacity);
+    static uint8_t PacketChecksum(const uint8_t* data, size_t length);
+    static bool ChecksumOK(const uint8_t* data, size_t length);
+    void WaitForAck(uint8_t code, int timeoutMs);
+    void HandleReceivedData(const uint8_t* data, size_t length, const DeviceDebugMap* linker);
+    void HandleReceivedData(const uint8_t* data, size_t length) { HandleReceivedData(data, length, debugMap_); }
+    void Delay(int ms);
+    void SetRunning(bool running);
+    bool IsRunning() const { return Running; }
+
+    // Commands.
+    void SendCommand(uint8_t code);
+    void SendSimpleCommand(uint8_t code);
+    void Reset(bool run);
+    TStatusReply QueryStatus();
+    TConfigReply QueryConfig();
+    void QueryStack(int stackBase, TStackReply& snapshot);
+    int QueryHeap(int address, int length, uint8_t* destination);
+    void DownloadBreakpoints(const int* addresses, int count, int extra);
+    void DownloadTovFile(uint8_t* image, size_t size, bool debug);
+    void Step();
+    void Run();
+    void Stop();
+    void HandleMessage(const DeviceDebugMap* linker);
+    void ServeTerminalRequest();
+    void QueueTerminalByte(uint8_t byte);
+    void SetSendFile(SendFileSlot* slot) { SendFile = slot; }
+
+    // Port discovery.
+    void Open();
+    void Attach();
+    void Close();
+    bool AutoChoosePort(bool full);
+    bool TryPort(int index, bool full);
+    void Probe(bool full);
+
+    // State (read by the windows; the tests look at it too).
+    bool Running = false;
+    bool EscapePending = false;
+    bool InMessage = false;
+    uint8_t MsgBuffer[kMsgBufferSize + 1] = {};
+    int MsgLength = 0;
+    int EchoCount = 0;
+    uint8_t TermQueue[kTermQueueSize] = {};
+    int TermQueueCount = 0;
+    std::string PortName;
+    std::string DeviceType;
+    std::string FirmwareVersion;
+    bool LoopbackOK = false;
+    bool EchoOK = false;
+    bool StatusOK = false;
+    SendFileSlot* SendFile = nullptr;
+    bool ReadyForNext = true;
+    uint8_t LastSent = 0;
+
+private:
+    size_t CollectMessage(const uint8_t* data, size_t length, size_t pos, const DeviceDebugMap* linker);
+    // Waits until a byte is waiting or raises IDE 22 once timeoutMs have passed since t0.
+    void WaitForByte(int64_t t0, int timeoutMs);
+    uint8_t ReadOneByte();
+    void CheckJob();
+    void ResetProbeResults();
+    void DiscardInput();
+    void OpenPort();
+    void ReadReply(uint8_t type, size_t expected, uint8_t* buffer, size_t capacity, size_t& length);
+    void Connect(bool full);
+
+    CommPort& port_;
+    DeviceClock& clock_;
+    DebugDisplayLink* debugDisplay_ = nullptr;
+    TerminalLink* terminal_ = nullptr;
+    JobLink* job_ = nullptr;
+    ApplicationLink* application_ = nullptr;
+    const DeviceDebugMap* debugMap_ = nullptr;
+};

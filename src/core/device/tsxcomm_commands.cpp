@@ -1,0 +1,357 @@
+// TSXComm's commands: reset, queries, downloads, run control, module messages and the terminal flow.
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "app/eerror.h"
+#include "app/options.h"
+#include "app/status.h"
+#include "device/tsxcomm.h"
+
+namespace {
+
+bool Trace(int level) { return Options.debugComLevel >= level; }
+
+int LE16(const uint8_t* p) { return p[0] | (p[1] << 8); }
+int BE16(const uint8_t* p) { return (p[0] << 8) | p[1]; }
+
+} // namespace
+
+void TSXComm::SendCommand(uint8_t code)
+{
+    if (Trace(1))
+        DebugPrintf("TSXComm::SendCommand(%d)", code);
+    Transmit(code);
+}
+
+void TSXComm::SendSimpleCommand(uint8_t code)
+{
+    if (Trace(1))
+        DebugPrintf("TSXComm::SendSimpleCommand(%d)", code);
+    Transmit(code);
+    WaitForAck(code, 5000);
+}
+
+void TSXComm::Reset(bool run)
+{
+    if (Trace(1))
+        DebugPrintf("Resetting");
+    port_.SetDTR(true);
+    Delay(2);
+    port_.SetDTR(false);
+
+    int64_t t0 = clock_.NowMs();
+    uint8_t b;
+    do {
+        b = ReceiveByte(10000);
+    } while (b != kComStartLoad && clock_.NowMs() - t0 < 10000);
+    if (b != kComStartLoad) {
+        if (Trace(1))
+            DebugPrintf("Incorrect response after reset");
+        throw EError(ecIDE, 43);
+    }
+    if (Trace(3))
+        DebugPrintf("Got kComStartLoad");
+
+    if (!run) {
+        Transmit(kComHold);
+        // The hold byte comes back as part of the answer, not as an echo.
+        EchoCount--;
+    }
+    bool holdSeen = false;
+    bool endLoadSeen = false;
+    for (;;) {
+        b = ReceiveByte(10000);
+        if (b == kComHold) {
+            holdSeen = true;
+        } else {
+            char text[8];
+            std::snprintf(text, sizeof text, "$%2.2X", b);
+            FirmwareVersion = text;
+            if ((b & 0xF0) != kComEndLoad)
+                throw EError(ecIDE, 52, b);
+            endLoadSeen = true;
+            if (Trace(3))
+                DebugPrintf("Got kComEndLoad");
+            if (run)
+                return;
+        }
+        if (!run && holdSeen && endLoadSeen)
+            return;
+    }
+}
+
+void TSXComm::ReadReply(uint8_t type, size_t expected, uint8_t* buffer, size_t capacity, size_t& length)
+{
+    length = ReadPacket(buffer, capacity);
+    if (expected && length != expected)
+        throw EError(ecIDE, 10, static_cast<int>(length));
+    if (!ChecksumOK(buffer, length))
+        throw EError(ecIDE, 9);
+    if (buffer[0] != type)
+        throw EError(ecIDE, 10, buffer[0]);
+}
+
+TStatusReply TSXComm::QueryStatus()
+{
+    if (Trace(1))
+        DebugPrintf("TSXComm::QueryStatus");
+    SendCommand(kComQueryStatus);
+    uint8_t reply[100];
+    size_t n = 0;
+    ReadReply(kComQueryStatus | 0x80, 6, reply, sizeof reply, n);
+    TStatusReply status;
+    status.pc = LE16(reply + 1) - 1;
+    status.activity = reply[3];
+    status.opcode = reply[4];
+    return status;
+}
+
+TConfigReply TSXComm::QueryConfig()
+{
+    if (Trace(1))
+        DebugPrintf("TSXComm::QueryConfig");
+    SendCommand(kComQueryConfig);
+    uint8_t reply[100];
+    size_t n = 0;
+    ReadReply(kComQueryConfig | 0x80, 8, reply, sizeof reply, n);
+    TConfigReply config;
+    config.totalMemory = LE16(reply + 1);
+    config.second = LE16(reply + 3);
+    config.third = LE16(reply + 5);
+    return config;
+}
+
+void TSXComm::QueryStack(int stackBase, TStackReply& snapshot)
+{
+    if (Trace(1))
+        DebugPrintf("TSXComm::QueryStack");
+    SendCommand(kComQueryStack);
+    std::vector<uint8_t> reply(4024);
+    size_t n = 0;
+    ReadReply(kComQueryStack | 0x80, 0, reply.data(), reply.size(), n);
+    // The shortest well-formed reply holds the three words and the checksum.
+    if (n < 8)
+        throw EError(ecIDE, 10, static_cast<int>(n));
+    snapshot.memory.assign(reply.begin() + 7, reply.begin() + static_cast<long>(n) - 1);
+    snapshot.stackPointer = LE16(&reply[1]) - stackBase;
+    snapshot.framePointer = LE16(&reply[3]) - stackBase;
+    snapshot.currentMethod = LE16(&reply[5]);
+}
+
+int TSXComm::QueryHeap(int address, int length, uint8_t* destination)
+{
+    if (Trace(1))
+        DebugPrintf("TSXComm::QueryHeap");
+    if (length < 0 || length > 0xFFFF)
+        throw EError(ecIDE, 11);
+    uint8_t request[5] = {kComQueryHeap, static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address),
+                          static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)};
+    SendPacket(request, sizeof request);
+    std::vector<uint8_t> reply(static_cast<size_t>(length) + 40);
+    size_t n = ReadPacket(reply.data(), reply.size());
+    if (n != static_cast<size_t>(length) + 4)
+        throw EError(ecIDE, 10, static_cast<int>(n));
+    if (reply[0] != (kComQueryHeap | 0x80))
+        throw EError(ecIDE, 10, reply[0]);
+    std::memcpy(destination, reply.data() + 3, static_cast<size_t>(length));
+    return BE16(reply.data() + 1);
+}
+
+void TSXComm::DownloadBreakpoints(const int* addresses, int count, int extra)
+{
+    if (Trace(1))
+        DebugPrintf("TSXComm::DownloadBreakpoints(%d)", count);
+    int n = count + (extra > 0 ? 1 : 0);
+    // The count travels in one byte and the packet must fit the escape buffer.
+    if (count < 0 || n > 128)
+        throw EError(ecIDE, 11);
+    SendSimpleCommand(kComLoad);
+    uint8_t packet[2 * 128 + 3];
+    size_t len = 0;
+    packet[len++] = kComBreakpoints;
+    packet[len++] = static_cast<uint8_t>(n);
+    auto put = [&](int a) {
+        packet[len++] = static_cast<uint8_t>(a);
+        packet[len++] = static_cast<uint8_t>(a >> 8);
+    };
+    for (int i = 0; i < count; i++)
+        put(addresses[i]);
+    if (extra > 0)
+        put(extra);
+    packet[len] = PacketChecksum(packet, len);
+    len++;
+    SendPacket(packet, len);
+    WaitForAck(kComBreakpoints, 5000);
+}
+
+void TSXComm::DownloadTovFile(uint8_t* image, size_t size, bool debug)
+{
+    if (Trace(1))
+        DebugPrintf("TSXComm::DownloadTovFile(%d)", static_cast<int>(size));
+    SendSimpleCommand(kComLoad);
+    if (size > 0)
+        image[0] = debug ? 0x1D : 0xA4;
+    const int blocks = static_cast<int>((size + 15) / 16);
+    if (job_)
+        job_->SetProgressMax(blocks);
+    int step = static_cast<int>(blocks * 0.05);
+    if (step < 1)
+        step = 1;
+    for (int i = 0; i < blocks; i++) {
+        CheckJob();
+        if (i % step == 0 && job_)
+            job_->SetProgress(i);
+        uint8_t packet[19] = {};
+        packet[0] = kComDownloadBlock;
+        packet[1] = i == 0 ? 1 : 0;
+        size_t offset = static_cast<size_t>(i) * 16;
+        size_t take = std::min<size_t>(16, size - offset);
+        // Past the end of the image the last block is padded with zeros.
+        std::memcpy(packet + 2, image + offset, take);
+        packet[18] = PacketChecksum(packet, 18);
+        SendPacket(packet, sizeof packet);
+        WaitForAck(kComDownloadBlock, 2000);
+    }
+}
+
+void TSXComm::Step()
+{
+    SendSimpleCommand(kComStep);
+    WaitForAck(kComStepDone, 20000);
+}
+
+void TSXComm::Run()
+{
+    SendSimpleCommand(kComRun);
+    SetRunning(true);
+}
+
+void TSXComm::Stop()
+{
+    SendCommand(kComStop);
+    SetRunning(false);
+    WaitForAck(kComStop, 20000);
+}
+
+void TSXComm::HandleMessage(const DeviceDebugMap* linker)
+{
+    MsgBuffer[MsgLength] = 0;
+    if (MsgLength == 0)
+        return;
+    const uint8_t kind = MsgBuffer[0];
+    switch (kind) {
+    case 0:
+        break;
+    case 1: {
+        SetRunning(false);
+        if (debugDisplay_) {
+            try {
+                debugDisplay_->RefreshDebugDisplay();
+            } catch (const EError&) {
+            }
+        }
+        int opcode = MsgLength > 1 ? MsgBuffer[1] : 0;
+        std::string mnemonic;
+        if (linker)
+            mnemonic = linker->OpcodeMnemonic(opcode);
+        if (mnemonic.empty()) {
+            char text[8];
+            std::snprintf(text, sizeof text, "$%2.2X", opcode);
+            mnemonic = text;
+        }
+        throw EError(ecIDE, 24, mnemonic);
+    }
+    case 2:
+    case 5:
+        if (Options.TestRun) {
+            if (application_)
+                application_->TerminateApplication();
+        } else if (Running) {
+            SetRunning(false);
+            if (debugDisplay_)
+                debugDisplay_->RefreshDebugDisplay();
+        }
+        break;
+    case 3:
+        if (terminal_) {
+            const char* text = reinterpret_cast<const char*>(MsgBuffer + 1);
+            terminal_->AppendTerminalText(std::string(text, strnlen(text, static_cast<size_t>(MsgLength - 1))));
+        }
+        break;
+    case 4: {
+        // A short body has no class offset to place.
+        int classOffset = MsgLength >= 3 ? BE16(MsgBuffer + 1) : -1;
+        int pc = MsgLength >= 5 ? BE16(MsgBuffer + 3) - 1 : -1;
+        std::string className, file;
+        int line = 0;
+        if (!linker || MsgLength < 5 || !linker->ClassNameAt(classOffset, className) ||
+            !linker->SourceLineAt(pc, file, line))
+            throw EError(ecIDE, 42, classOffset);
+        if (Options.TestRun) {
+            if (application_) {
+                application_->WriteTestOutput("Exception: " + className + "\n");
+                application_->TerminateApplication();
+            }
+            break;
+        }
+        DeviceExceptionPrintf(ecIDE, 28, className.c_str());
+        StatusPrintfInfo(std::make_unique<TLinInfo>(file, line, 0, 0, 0), "Exception thrown in file '%s' at line %d",
+                         file.c_str(), line);
+        if (application_)
+            application_->ExceptionReported(className, file, line);
+        break;
+    }
+    default:
+        DebugPrintf("Unknown message from Corvane");
+        break;
+    }
+}
+
+void TSXComm::ServeTerminalRequest()
+{
+    if (!ReadyForNext) {
+        Transmit(kComTermData);
+        Transmit(LastSent);
+        ReadyForNext = true;
+        return;
+    }
+    if (TermQueueCount > 0) {
+        uint8_t b = TermQueue[0];
+        std::memmove(TermQueue, TermQueue + 1, static_cast<size_t>(TermQueueCount - 1));
+        TermQueueCount--;
+        Transmit(kComTermData);
+        Transmit(b);
+        LastSent = b;
+        ReadyForNext = false;
+        return;
+    }
+    if (SendFile) {
+        if (!SendFile->HasFile())
+            return;  // the window has stopped the send
+        unsigned char b = 0;
+        if (SendFile->ReadNextByte(b)) {
+            Transmit(kComTermData);
+            Transmit(b);
+            LastSent = b;
+            ReadyForNext = false;
+            return;
+        }
+        SendFile = nullptr;
+        if (terminal_)
+            terminal_->SendFileFinished();
+        Transmit(kComTermNone);
+        ReadyForNext = true;
+        return;
+    }
+    Transmit(kComTermNone);
+    ReadyForNext = true;
+}
+
+void TSXComm::QueueTerminalByte(uint8_t byte)
+{
+    if (TermQueueCount >= kTermQueueSize)
+        throw EError(ecIDE, 53);
+    TermQueue[TermQueueCount++] = byte;
+}

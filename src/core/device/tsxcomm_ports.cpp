@@ -1,0 +1,179 @@
+// TSXComm's connection: choosing the port, the line test, the power and echo test, open and close.
+
+#include <cstdio>
+
+#include "app/eerror.h"
+#include "app/options.h"
+#include "app/status.h"
+#include "device/tsxcomm.h"
+
+namespace {
+
+bool Trace(int level) { return Options.debugComLevel >= level; }
+
+std::string ComName(int number)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "COM%d", number);
+    return text;
+}
+
+} // namespace
+
+void TSXComm::ResetProbeResults()
+{
+    PortName = ComName(port_.SelectedPort());
+    DeviceType.clear();
+    FirmwareVersion.clear();
+    LoopbackOK = false;
+    EchoOK = false;
+    StatusOK = false;
+}
+
+void TSXComm::DiscardInput()
+{
+    uint8_t b;
+    while (port_.BytesWaiting() > 0 && port_.ReadByte(b)) {
+    }
+}
+
+void TSXComm::OpenPort()
+{
+    if (!port_.Open()) {
+        std::string why = port_.ErrorText();
+        throw EError(ecIDE, 6, ComName(port_.SelectedPort()) + (why.empty() ? "" : " (" + why + ")"));
+    }
+}
+
+void TSXComm::Connect(bool full)
+{
+    Close();
+    if (Options.DebugPort != 0) {
+        port_.SelectPort(Options.DebugPort);
+        Probe(full);
+    } else if (!AutoChoosePort(full)) {
+        throw EError(ecIDE, 54);
+    }
+    OpenPort();
+    DiscardInput();
+}
+
+void TSXComm::Open() { Connect(true); }
+
+void TSXComm::Attach() { Connect(false); }
+
+void TSXComm::Close()
+{
+    if (port_.IsOpen())
+        port_.Close();
+}
+
+bool TSXComm::AutoChoosePort(bool full)
+{
+    if (Trace(1))
+        DebugPrintf("TSXComm::AutoChoosePort");
+    int count = std::min<int>(Options.NumValidPorts, static_cast<int>(Options.ValidPorts.size()));
+    for (int i = 0; i < count; i++) {
+        if (TryPort(Options.ValidPorts[static_cast<size_t>(i)] - 1, full))
+            return true;
+    }
+    if (Trace(1))
+        DebugPrintf("TSXComm::AutoChoosePort - unsuccessful");
+    return false;
+}
+
+bool TSXComm::TryPort(int index, bool full)
+{
+    port_.SelectPort(index + 1);
+    if (Trace(1))
+        DebugPrintf("Testing port: COM%d", index + 1);
+    if (index < 0)
+        return false;
+    try {
+        ResetProbeResults();
+        OpenPort();
+        Probe(full);
+        Close();
+        if (Trace(1))
+            DebugPrintf("TSXComm::AutoChoosePort - successful");
+        return true;
+    } catch (const EError& e) {
+        if (e.Category() == ecIDE && (e.Number() == 47 || e.Number() == 22))
+            EError(ecIDE, 56, ComName(index + 1)).Report();
+        else if (e.Category() == ecIDE && e.Number() == 52)
+            e.Report();
+        Close();
+        return false;
+    }
+}
+
+void TSXComm::Probe(bool full)
+{
+    // Whatever happens, the probe leaves the port closed.
+    struct Closer {
+        TSXComm& comm;
+        ~Closer() { comm.Close(); }
+    } closer{*this};
+
+    ResetProbeResults();
+    if (!port_.IsOpen())
+        OpenPort();
+    DiscardInput();
+
+    // Line test: the module's cable loops RTS back to DSR.
+    port_.SetRTS(true);
+    Delay(200);
+    if (!port_.DSR())
+        throw EError(ecIDE, 46);
+    port_.SetRTS(false);
+    Delay(200);
+    if (port_.DSR())
+        throw EError(ecIDE, 46);
+    LoopbackOK = true;
+    if (Trace(1))
+        DebugPrintf("Found connected Corvane Vorla, now testing for power");
+
+    if (!full) {
+        EchoOK = true;
+        StatusOK = true;
+        DeviceType = "Corvane";
+        SetRunning(true);
+        Transmit(kComTermNone);
+        return;
+    }
+
+    // Power test before the reset: a powered module echoes at once, so an
+    // unpowered one is told apart in 100 ms instead of by the reset's silence.
+    // The echo is dropped by the reset's first read.
+    if (!Options.debugIgnoreEchoes) {
+        Transmit(kComTermNone);
+        try {
+            WaitForByte(clock_.NowMs(), 100);
+        } catch (const EError& e) {
+            if (e.Number() == 22)
+                throw EError(ecIDE, 46);
+            throw;
+        }
+    }
+    Reset(false);
+    Transmit(kComHold);
+    if (!Options.debugIgnoreEchoes)
+        EchoCount--;
+    int64_t t0 = clock_.NowMs();
+    try {
+        WaitForByte(t0, 100);
+    } catch (const EError& e) {
+        if (e.Number() == 22)
+            throw EError(ecIDE, 46);
+        throw;
+    }
+    if (ReadOneByte() != kComHold)
+        throw EError(ecIDE, 47);
+    EchoOK = true;
+    TStatusReply status = QueryStatus();
+    if (Trace(2))
+        DebugPrintf("JVM PC: %d activity %d\n", status.pc, status.activity);
+    StatusOK = true;
+    if (!FirmwareVersion.empty())
+        DeviceType = "Corvane";
+}
