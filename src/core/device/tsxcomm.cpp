@@ -202,7 +202,9 @@ void TSXComm::WaitForAck(uint8_t code, int timeoutMs)
     int64_t t0 = clock_.NowMs();
     for (;;) {
         WaitForByte(t0, timeoutMs);
-        uint8_t b = ReceiveByte(5000);
+        // Echoes still to drop must not stretch the wait past its deadline.
+        int64_t left = timeoutMs - (clock_.NowMs() - t0);
+        uint8_t b = ReceiveByte(static_cast<int>(std::clamp<int64_t>(left, 0, 5000)));
         if (Trace(3))
             DebugPrintf("TSXComm::received byte $%2.2X '%c' in %dms", b, Shown(b),
                         static_cast<int>(clock_.NowMs() - t0));

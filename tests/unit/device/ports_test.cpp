@@ -1,0 +1,177 @@
+// Port search, line test, power and echo test, and the connection operations against scripted lines.
+
+#include "device_test_support.h"
+
+namespace {
+
+// A module on a line: answers the reset with 0F, the hold with its ready byte,
+// and the status query with a reply. otherHold replaces the probe's 0E answer.
+void InstallModule(FakePort& port, int number, uint8_t ready = 0x53, int otherHold = -1)
+{
+    FakeLine& line = port.Line(number);
+    auto resetting = std::make_shared<bool>(false);
+    line.echo = otherHold < 0;
+    line.onReset = [&port, resetting] {
+        *resetting = true;
+        port.Push({kComStartLoad});
+    };
+    line.onWrite = [&port, resetting, ready, otherHold](uint8_t b) {
+        if (otherHold >= 0)
+            port.Push({b == kComHold && !*resetting ? static_cast<uint8_t>(otherHold) : b});
+        if (b == kComHold && *resetting) {
+            *resetting = false;
+            port.Push({ready});
+        } else if (b == kComQueryStatus) {
+            port.Push(ReplyPacket({0x81, 0x0B, 0x00, 0x07, 0x2A}));
+        }
+    };
+}
+
+class PortsTest : public DeviceTest {
+protected:
+    PortsTest()
+    {
+        port.Close();
+        Options.NumValidPorts = 3;
+        Options.ValidPorts[0] = 1;
+        Options.ValidPorts[1] = 2;
+        Options.ValidPorts[2] = 3;
+        port.Line(1).cable = false;
+        port.Line(1).opens = 0;
+    }
+};
+
+TEST_F(PortsTest, SearchSkipsAPortWithoutCableAndStopsAtTheModule)
+{
+    InstallModule(port, 2);
+    InstallModule(port, 3);
+    comm.Open();
+    EXPECT_EQ(port.SelectedPort(), 2);
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_EQ(port.Line(1).opens, 1);
+    EXPECT_EQ(port.Line(3).opens, 0);
+    EXPECT_TRUE(sink.lines.empty());
+    EXPECT_EQ(comm.PortName, "COM2");
+    EXPECT_EQ(comm.DeviceType, "Corvane");
+    EXPECT_EQ(comm.FirmwareVersion, "$53");
+    EXPECT_TRUE(comm.LoopbackOK && comm.EchoOK && comm.StatusOK);
+    // The full probe leaves the module reset and held: the last bytes it got are 0E, 0E, 01.
+    const Bytes& w = port.Line(2).written;
+    ASSERT_GE(w.size(), 3u);
+    EXPECT_EQ(Bytes(w.end() - 3, w.end()), (Bytes{0x0E, 0x0E, 0x01}));
+    EXPECT_EQ(port.BytesWaiting(), 0u);
+}
+
+TEST_F(PortsTest, DSRStuckOnFailsTheLineTest)
+{
+    port.Line(1).dsrStuckOn = true;
+    InstallModule(port, 2);
+    comm.Open();
+    EXPECT_EQ(port.SelectedPort(), 2);
+    EXPECT_TRUE(sink.lines.empty());
+
+    Options.DebugPort = 1;
+    EXPECT_EQ(ErrorOf([&] { comm.Open(); }), 46);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_TRUE(comm.PortName == "COM1" && !comm.LoopbackOK);
+}
+
+TEST_F(PortsTest, ForeignDeviceIsReportedAndTheSearchGoesOn)
+{
+    InstallModule(port, 2, 0x53, 0x41);
+    InstallModule(port, 3);
+    comm.Open();
+    EXPECT_EQ(port.SelectedPort(), 3);
+    EXPECT_EQ(sink.lines, (std::vector<std::string>{"[ Error IDE-0056] Possible Corvane on COM2 did not respond."}));
+
+    Options.DebugPort = 2;
+    EXPECT_EQ(ErrorOf([&] { comm.Open(); }), 47);
+    EXPECT_TRUE(comm.LoopbackOK);
+    EXPECT_FALSE(comm.EchoOK);
+}
+
+TEST_F(PortsTest, UnpoweredModuleFailsQuicklyWithIDE46)
+{
+    port.Line(2).echo = false;  // cable, but nothing answers
+    InstallModule(port, 3);
+    Options.NumValidPorts = 2;
+    int64_t start = clock.now;
+    EXPECT_EQ(ErrorOf([&] { comm.Open(); }), 54);
+    EXPECT_LT(clock.now - start, 1500);
+    EXPECT_TRUE(sink.lines.empty());
+
+    EXPECT_FALSE(comm.TryPort(1, true));
+    EXPECT_EQ(comm.PortName, "COM2");
+    EXPECT_TRUE(comm.LoopbackOK);
+    EXPECT_FALSE(comm.EchoOK || comm.StatusOK);
+    EXPECT_TRUE(comm.DeviceType.empty() && comm.FirmwareVersion.empty());
+
+    Options.DebugPort = 2;
+    EXPECT_EQ(ErrorOf([&] { comm.Open(); }), 46);
+}
+
+TEST_F(PortsTest, IncompatibleFirmwareIsReportedDuringTheSearch)
+{
+    InstallModule(port, 2, 0x62);
+    InstallModule(port, 3);
+    comm.Open();
+    EXPECT_EQ(port.SelectedPort(), 3);
+    EXPECT_EQ(sink.lines, (std::vector<std::string>{"[ Error IDE-0052] Incompatible firmware revision ($62)."}));
+}
+
+TEST_F(PortsTest, AbsentPortFailsSilentlyAndFixedPortReportsIDE6)
+{
+    port.Line(1).present = false;
+    InstallModule(port, 2);
+    comm.Open();
+    EXPECT_EQ(port.SelectedPort(), 2);
+    EXPECT_TRUE(sink.lines.empty());
+    Options.DebugPort = 1;
+    try {
+        comm.Open();
+        FAIL();
+    } catch (const EError& e) {
+        EXPECT_EQ(e.Number(), 6);
+        EXPECT_EQ(e.Message(), "Could not open the serial port: COM1 (no such device).");
+    }
+}
+
+TEST_F(PortsTest, AttachMakesALineOnlyProbeAndLeavesRunningSet)
+{
+    InstallModule(port, 2);
+    comm.Attach();
+    EXPECT_TRUE(comm.IsRunning());
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_EQ(port.Line(2).written, (Bytes{kComTermNone}));
+    EXPECT_TRUE(comm.LoopbackOK && comm.EchoOK && comm.StatusOK);
+    EXPECT_EQ(comm.DeviceType, "Corvane");
+    EXPECT_TRUE(comm.FirmwareVersion.empty());
+}
+
+TEST_F(PortsTest, IgnoreEchoesLeavesTheEchoCountAlone)
+{
+    // A line without echo: the module itself answers the hold byte.
+    Options.debugIgnoreEchoes = true;
+    Options.DebugPort = 2;
+    InstallModule(port, 2);
+    port.Line(2).echo = false;
+    auto module = port.Line(2).onWrite;
+    port.Line(2).onWrite = [&, module](uint8_t b) {
+        if (b == kComHold)
+            port.Push({kComHold});
+        module(b);
+    };
+    comm.Open();
+    EXPECT_TRUE(comm.EchoOK && comm.StatusOK);
+    // Reset's own adjustment (0E +1 -1) and the probe's transmits without adjustment.
+    EXPECT_EQ(comm.EchoCount, 2);
+}
+
+TEST_F(PortsTest, NoModuleAnywhereIsIDE54)
+{
+    EXPECT_EQ(ErrorOf([&] { comm.Open(); }), 54);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(comm.TryPort(-1, true));
+}
+
+} // namespace
