@@ -1,0 +1,130 @@
+package vorla.core;
+
+/**
+ * The IDE's terminal window as the program sees it: bytes the user types
+ * (or a file the IDE sends) come in through {@link #getByte()}; text goes
+ * out through {@link CPU#message(char[], int)}. A line the user enters ends
+ * with a line feed (character 10).
+ *
+ * <p>The reading helpers wait until the input they need has arrived. The
+ * writing helpers allocate nothing.
+ */
+public final class Terminal {
+    /** The end of a line. */
+    public static final char NEWLINE = '\n';
+
+    private static final char[] out = new char[8];
+
+    private Terminal() {
+    }
+
+    /**
+     * Takes the next byte the IDE has for the program (native 46): the module
+     * asks the IDE with a terminal request and returns at once with the
+     * answer. The byte is confirmed to the IDE, so each one arrives once.
+     *
+     * @return the byte, 0 to 255, or -1 when the IDE has none waiting
+     */
+    public static native int getByte();
+
+    /**
+     * Waits for the next byte from the terminal.
+     *
+     * @return the byte, 0 to 255
+     */
+    public static int read() {
+        int b;
+        while ((b = getByte()) < 0)
+            CPU.delay(10);
+        return b;
+    }
+
+    /**
+     * Reads a line into a buffer: bytes up to a line feed, which is not
+     * stored. A carriage return is skipped. Bytes beyond the buffer's length
+     * are read and dropped until the line ends.
+     *
+     * @param buf the buffer
+     * @return the number of characters stored
+     */
+    public static int readLine(char[] buf) {
+        int n = 0;
+        for (;;) {
+            int b = read();
+            if (b == '\n')
+                return n;
+            if (b == '\r')
+                continue;
+            if (n < buf.length)
+                buf[n++] = (char) b;
+        }
+    }
+
+    /**
+     * Reads a line as a new string (the string takes heap memory for good:
+     * prefer {@link #readLine(char[])} in a loop).
+     *
+     * @param maxLength the most characters kept
+     * @return the line without its line feed
+     */
+    public static String readLine(int maxLength) {
+        char[] buf = new char[maxLength];
+        int n = readLine(buf);
+        return new String(buf, 0, n);
+    }
+
+    /**
+     * Reads a decimal number on a line of its own: blanks around it are
+     * skipped, an optional '-' may lead.
+     *
+     * @return the number
+     * @throws NumberFormatException when the line holds no number or more than a number
+     */
+    public static int readInt() {
+        char[] buf = new char[12];
+        int n = readLine(buf);
+        int i = 0;
+        while (i < n && buf[i] == ' ')
+            i++;
+        while (n > i && buf[n - 1] == ' ')
+            n--;
+        return Integer.parseInt(new String(buf, i, n - i));
+    }
+
+    /**
+     * Writes one character.
+     *
+     * @param c the character
+     */
+    public static void write(char c) {
+        out[0] = c;
+        CPU.message(out, 1);
+    }
+
+    /**
+     * Writes a text; null writes "null".
+     *
+     * @param s the text
+     */
+    public static void write(String s) {
+        System.out.print(s);
+    }
+
+    /**
+     * Writes a number in decimal.
+     *
+     * @param i the number
+     */
+    public static void write(int i) {
+        System.out.print(i);
+    }
+
+    /**
+     * Writes a text and a line feed.
+     *
+     * @param s the text
+     */
+    public static void writeLine(String s) {
+        System.out.println(s);
+    }
+}

@@ -1,0 +1,200 @@
+package corvane.javac;
+
+import java.io.File;
+import java.io.IOException;
+import java.io.PrintStream;
+import java.io.PrintWriter;
+import java.io.StringWriter;
+import java.nio.file.Files;
+import java.util.ArrayList;
+import java.util.LinkedHashSet;
+import java.util.List;
+import java.util.Set;
+
+import org.eclipse.jdt.core.compiler.batch.BatchCompiler;
+
+/**
+ * corvane-javac: compiles Java sources for the Corvane Vorla module with the
+ * Eclipse batch compiler and reports every problem in the "+E" form that the
+ * IDE's compiler runner reads:
+ *
+ * <pre>
+ * FILE:STARTLINE:STARTCOL:ENDLINE:ENDCOL:
+ *     Semantic Error: text
+ * </pre>
+ *
+ * Command line: {@code corvane-javac [+E] [-depend] [-g] [-nowarn] [-d DIR]
+ * [-classpath CP] FILE...}. CP is separated by ";". The class path is also
+ * the boot class path, so no class of the host JDK is visible: the module's
+ * class library must be on it. Sources are compiled at source level 1.3 for
+ * target 1.1 (class file version 45.3). Class files go beside their sources
+ * unless -d names a folder. Sources of classes the files use are compiled
+ * when they are found on the class path (or in the source's own source root)
+ * and their class file is missing or older than the source.
+ *
+ * Exit status: 0 success (warnings allowed), 1 compile errors, 2 bad command
+ * line or unreadable input.
+ */
+public final class Main {
+    static final int EXIT_OK = 0;
+    static final int EXIT_ERRORS = 1;
+    static final int EXIT_USAGE = 2;
+
+    /** Thrown for a bad command line or bad input; its text is printed as one line. */
+    static final class UsageException extends Exception {
+        private static final long serialVersionUID = 1L;
+        UsageException(String message) { super(message); }
+    }
+
+    private final List<String> files = new ArrayList<>();
+    private final List<String> classPath = new ArrayList<>();
+    private String outputDir;
+    private boolean debugInfo;
+    private boolean noWarnings;
+
+    public static void main(String[] args) {
+        int rc;
+        PrintStream out = System.out;
+        try {
+            rc = new Main().run(args, out);
+        } catch (UsageException e) {
+            out.println("corvane-javac: " + e.getMessage());
+            rc = EXIT_USAGE;
+        } catch (Throwable t) {
+            // Never a stack trace: one line that says what went wrong.
+            out.println("corvane-javac: internal error: " + t);
+            rc = EXIT_USAGE;
+        }
+        out.flush();
+        System.exit(rc);
+    }
+
+    int run(String[] args, PrintStream out) throws UsageException, IOException {
+        parseArguments(args);
+        if (files.isEmpty())
+            throw new UsageException("no source file given (usage: corvane-javac [+E] [-depend] [-g] [-nowarn] [-d DIR] [-classpath CP] FILE...)");
+
+        // A source that cannot be read is reported in the location form, so the
+        // IDE lists it like any other compiler message.
+        boolean unreadable = false;
+        List<String> sources = new ArrayList<>();
+        for (String f : files) {
+            File file = new File(f);
+            if (!file.isFile() || !file.canRead()) {
+                out.println(f + ":1:1:1:1:");
+                out.println("    Semantic Error: Cannot read the source file \"" + f + "\".");
+                unreadable = true;
+                continue;
+            }
+            sources.add(file.getAbsolutePath());
+        }
+        if (unreadable)
+            return EXIT_ERRORS;
+        if (outputDir != null) {
+            File d = new File(outputDir);
+            if (!d.isDirectory() && !d.mkdirs())
+                throw new UsageException("cannot create the output folder \"" + outputDir + "\"");
+            if (!d.canWrite())
+                throw new UsageException("cannot write to the output folder \"" + outputDir + "\"");
+        }
+
+        // Search path: the source roots of the given files first (so sibling
+        // classes are found), then the class path in its order.
+        Set<String> search = new LinkedHashSet<>();
+        for (String s : sources)
+            search.add(SourceRoot.of(new File(s)).getAbsolutePath());
+        for (String e : classPath) {
+            File f = new File(e);
+            if (f.isDirectory() || (f.isFile() && isArchive(e)))
+                search.add(f.getAbsolutePath());
+        }
+        String searchPath = String.join(File.pathSeparator, search);
+
+        File log = File.createTempFile("corvane-javac", ".xml");
+        try {
+            List<String> ecj = new ArrayList<>();
+            ecj.add("-source"); ecj.add("1.3");
+            ecj.add("-target"); ecj.add("1.1");
+            ecj.add("-encoding"); ecj.add(SourcePositions.ENCODING);
+            ecj.add("-bootclasspath"); ecj.add(searchPath);
+            ecj.add("-classpath"); ecj.add(searchPath);
+            ecj.add("-log"); ecj.add(log.getAbsolutePath());
+            ecj.add("-proc:none");
+            if (debugInfo) {
+                ecj.add("-g");
+                ecj.add("-preserveAllLocals");
+            }
+            if (noWarnings)
+                ecj.add("-nowarn");
+            if (outputDir != null) {
+                ecj.add("-d"); ecj.add(new File(outputDir).getAbsolutePath());
+            }
+            ecj.addAll(sources);
+
+            StringWriter ecjOut = new StringWriter();
+            StringWriter ecjErr = new StringWriter();
+            boolean ok = BatchCompiler.compile(ecj.toArray(new String[0]),
+                    new PrintWriter(ecjOut), new PrintWriter(ecjErr), null);
+
+            ProblemLog problems = ProblemLog.read(log);
+            int errors = problems.print(out, sources.get(0));
+            if (!ok && errors == 0) {
+                // A failure the log does not hold a problem for (a class file
+                // that could not be written, for instance): pass on what the
+                // compiler said, one line at a time.
+                String text = (ecjErr.toString() + "\n" + ecjOut.toString()).trim();
+                String first = text.isEmpty() ? "the compiler failed without a message" : text.split("\\R")[0];
+                throw new UsageException(first);
+            }
+            String extra = ecjErr.toString().trim();
+            if (ok && extra.contains("No .class file created"))
+                throw new UsageException(extra.split("\\R")[0]);
+            return (ok && errors == 0) ? EXIT_OK : EXIT_ERRORS;
+        } finally {
+            Files.deleteIfExists(log.toPath());
+        }
+    }
+
+    private static boolean isArchive(String name) {
+        String n = name.toLowerCase();
+        return n.endsWith(".jar") || n.endsWith(".zip");
+    }
+
+    private void parseArguments(String[] args) throws UsageException {
+        for (int i = 0; i < args.length; i++) {
+            String a = args[i];
+            switch (a) {
+                case "+E":
+                case "-depend":
+                case "+F":
+                case "-O":
+                    // +E is the only message form written; dependencies are always
+                    // checked; there is no optimiser to switch on.
+                    break;
+                case "-g":
+                    debugInfo = true;
+                    break;
+                case "-nowarn":
+                    noWarnings = true;
+                    break;
+                case "-classpath":
+                case "-cp":
+                    if (++i >= args.length)
+                        throw new UsageException("missing value after " + a);
+                    for (String e : args[i].split(";"))
+                        if (!e.isEmpty())
+                            classPath.add(e);
+                    break;
+                case "-d":
+                    if (++i >= args.length)
+                        throw new UsageException("missing value after -d");
+                    outputDir = args[i];
+                    break;
+                default:
+                    if ((a.startsWith("-") || a.startsWith("+")) && a.length() > 1)
+                        throw new UsageException("unknown option \"" + a + "\"");
+                    files.add(a);
+            }
+        }
+    }
+}
