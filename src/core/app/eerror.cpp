@@ -2,8 +2,10 @@
 
 #include "eerror.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "status.h"
@@ -33,8 +35,31 @@ void EError::Init(int category, int number, ...)
         solution_ = "";
     }
     message_ = buffer;
+    Finish();
+}
+
+void EError::InitUnformatted(int category, int number)
+{
+    category_ = category;
+    number_ = number;
+    if (const ErrorRow* row = FindErrorRow(category, number)) {
+        message_.assign(row->message, std::min(std::strlen(row->message), kTextLimit));
+        problem_ = row->problem;
+        solution_ = row->solution;
+    } else {
+        char buffer[kTextLimit + 1];
+        std::snprintf(buffer, sizeof buffer, "Cannot find text for error message (%d).", number);
+        message_ = buffer;
+        problem_ = "";
+        solution_ = "";
+    }
+    Finish();
+}
+
+void EError::Finish()
+{
     char report[kTextLimit + 1];
-    std::snprintf(report, sizeof report, "[ Error %s-%04d] %s\n", ErrorCategoryName(category), number,
+    std::snprintf(report, sizeof report, "[ Error %s-%04d] %s\n", ErrorCategoryName(category_), number_,
                   message_.c_str());
     report_ = report;
 }

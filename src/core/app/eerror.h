@@ -11,10 +11,15 @@ public:
     // Looks the key up, formats the template with the arguments (printf rules,
     // bounded at 1023 characters) and builds the report text.
     // std::string arguments are passed as their C strings, integers as int.
+    // Without arguments the template is taken as it stands, so a template
+    // with placeholders raised without its arguments never reads garbage.
     template <class... Args>
     EError(int category, int number, const Args&... args)
     {
-        Init(category, number, Arg(args)...);
+        if constexpr (sizeof...(Args) == 0)
+            InitUnformatted(category, number);
+        else
+            Init(category, number, Arg(args)...);
     }
     virtual ~EError() = default;
     EError(const EError&) = default;
@@ -33,16 +38,21 @@ public:
 
 private:
     void Init(int category, int number, ...);
+    void InitUnformatted(int category, int number);
+    void Finish();
 
     static const char* Arg(const std::string& s) { return s.c_str(); }
     static const char* Arg(const char* s) { return s; }
     template <class T>
     static auto Arg(const T& v)
     {
-        if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
+        if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
             return static_cast<int>(v);
-        else
+        } else {
+            static_assert(std::is_arithmetic_v<T> || std::is_pointer_v<T>,
+                          "EError arguments are texts, integers, floating-point values or pointers");
             return v;
+        }
     }
 
     std::string report_;

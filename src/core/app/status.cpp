@@ -2,6 +2,7 @@
 
 #include "status.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>

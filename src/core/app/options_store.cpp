@@ -1,0 +1,304 @@
+// Defaults, load, save and release of the settings record.
+//
+// The load never reports anything: a value that cannot be read ends the load
+// (or only the loop it is in), so a first start or a store from another
+// layout silently gives the defaults. The save writes in a fixed order and
+// stops at the first failing write in the same way.
+
+#include "options_store.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "eerror.h"
+#include "options_view.h"
+#include "port_list.h"
+#include "settings_store.h"
+
+TDesktopPlacement DesktopPlacement;
+
+namespace {
+
+constexpr int kMaxValidPorts = 20;
+constexpr int kStoreVersion = 1;
+
+OptionsEnvironment g_env;
+OptionsView* g_view = nullptr;
+
+// Format a value name such as "ValidPort%d" or "Recent%d" for one index.
+std::string IndexedName(const char* prefix, int index)
+{
+    char name[48];
+    std::snprintf(name, sizeof name, "%s%d", prefix, index);
+    return name;
+}
+
+std::string StripTrailingSeparators(std::string dir)
+{
+    while (!dir.empty() && (dir.back() == '/' || dir.back() == kNativeSeparator))
+        dir.pop_back();
+    return dir;
+}
+
+uint32_t ReadColor(SettingsStore& store, const char* name)
+{
+    return static_cast<uint32_t>(store.ReadIntSetting(name));
+}
+
+void ShowLoadedEditorOptions(OptionsView* view)
+{
+    if (!view)
+        return;
+    view->ShowEditorOptions(Options);
+    view->ApplyEditorFont(Options.JavaCodeFontName, Options.JavaCodeFontSize, Options.JavaCodeFontColor);
+    view->ApplyHighlighter(Options.CommentColor, Options.CommentStyle == 1, Options.JavaDocColor,
+                           Options.JavaDocStyle == 1, Options.NumberColor, Options.StringColor);
+}
+
+// Step by step through the stored values; throws SettingsStoreError where
+// the load has to end.
+void ReadStoredOptions(SettingsStore& store, OptionsView* view)
+{
+    if (store.ReadIntSetting("Version") != kStoreVersion)
+        return;
+
+    Options.NumberColor = ReadColor(store, "NumberColor");
+    Options.StringColor = ReadColor(store, "StringColor");
+    Options.JavaDocColor = ReadColor(store, "JavaDocColor");
+    Options.CommentColor = ReadColor(store, "CommentColor");
+    Options.JavaDocStyle = store.ReadIntSetting("JavaDocStyle");
+    Options.CommentStyle = store.ReadIntSetting("CommentStyle");
+    Options.JavaCodeFontName = store.ReadStringSetting("JavaCodeFontName");
+    Options.JavaCodeFontSize = store.ReadIntSetting("JavaCodeFontSize");
+    Options.JavaCodeFontColor = ReadColor(store, "JavaCodeFontColor");
+    Options.SmartTabs = store.ReadIntSetting("SmartTabs");
+    Options.SmartDelete = store.ReadIntSetting("SmartDelete");
+    Options.AutoIndent = store.ReadIntSetting("AutoIndent");
+    Options.TabWidth = store.ReadIntSetting("TabWidth");
+    Options.TabIndent = store.ReadIntSetting("TabIndent");
+    ShowLoadedEditorOptions(view);
+
+    Options.ClassPath = store.ReadStringSetting("ClassPath");
+    Options.CompilerPath = store.ReadStringSetting("CompilerPath");
+
+    Options.DebugPort = store.ReadIntSetting("DebugPort");
+    int numPorts = store.ReadIntSetting("NumValidPorts");
+    if (numPorts > kMaxValidPorts)
+        numPorts = kMaxValidPorts;
+    if (numPorts < 0)
+        numPorts = 0;
+    Options.NumValidPorts = numPorts;
+    if (view)
+        view->DisconnectSerialPort();
+
+    int i = 0;
+    try {
+        for (; i < Options.NumValidPorts; ++i)
+            Options.ValidPorts[i] = store.ReadIntSetting(IndexedName("ValidPort", i));
+    } catch (const SettingsStoreError&) {
+        // Only the entries actually stored stay in the list, so that no
+        // unread entry names a port nobody chose.
+        Options.NumValidPorts = i;
+    }
+
+    Options.OpenDialogPath = store.ReadStringSetting("OpenDialogPath");
+    Options.SaveDialogPath = store.ReadStringSetting("SaveDialogPath");
+
+    try {
+        for (int slot = 0; slot < kRecentFileSlots; ++slot)
+            RecentFiles[slot] = store.ReadStringSetting(IndexedName("Recent", slot));
+    } catch (const SettingsStoreError&) {
+    }
+
+    int read = 0;
+    try {
+        for (; read < 12; ++read)
+            DesktopPlacement.Value(read) = store.ReadIntSetting(kPlacementValueNames[read]);
+    } catch (const SettingsStoreError&) {
+        if (read > 0 && view)
+            view->ApplyPlacement(DesktopPlacement);
+        throw;
+    }
+    if (view)
+        view->ApplyPlacement(DesktopPlacement);
+}
+
+} // namespace
+
+std::string JoinAppPath(const std::string& appDir, const std::string& relative)
+{
+    return StripTrailingSeparators(appDir) + kNativeSeparator + relative;
+}
+
+void SetDefaultOptions(const OptionsEnvironment& env, OptionsView* view)
+{
+    try {
+        Options.OpenDialogPath = JoinAppPath(env.appDir, "Projects");
+        Options.SaveDialogPath = JoinAppPath(env.appDir, "Projects");
+        Options.ClassPath = JoinAppPath(env.appDir, "lib") + ";" + JoinAppPath(env.appDir, "Projects");
+        Options.CompilerPath = JoinAppPath(env.appDir, "corvane-javac");
+    } catch (const std::bad_alloc&) {
+        throw EError(ecSYS, 30);
+    }
+    Options.DebugPort = 0;
+
+    std::vector<std::string> ports;
+    ListSerialPorts(ports);
+    Options.NumValidPorts = ports.size() < kMaxValidPorts ? static_cast<int>(ports.size()) : kMaxValidPorts;
+    Options.ValidPorts.fill(0);
+    for (int i = 0; i < Options.NumValidPorts; ++i)
+        Options.ValidPorts[i] = std::atoi(ports[i].c_str() + 3);
+
+    Options.SingleStep = false;
+    Options.debugComLevel = 0;
+    Options.debugLinker = false;
+    Options.debugLineTranslate = false;
+    Options.debugStepping = false;
+    Options.debugClassLoader = false;
+    Options.debugDataView = false;
+    Options.debugTOVFile = false;
+    Options.debugIgnoreEchoes = false;
+    Options.debugZeroStackOffset = false;
+    Options.debugLMNative = false;
+    Options.debugJVM2 = false;
+    Options.TestRun = false;
+
+    for (std::string& slot : RecentFiles)
+        slot.clear();
+
+    const tOptions fresh;
+    Options.NumberColor = fresh.NumberColor;
+    Options.StringColor = fresh.StringColor;
+    Options.JavaDocColor = fresh.JavaDocColor;
+    Options.CommentColor = fresh.CommentColor;
+    Options.JavaDocStyle = fresh.JavaDocStyle;
+    Options.CommentStyle = fresh.CommentStyle;
+    Options.JavaCodeFontName = fresh.JavaCodeFontName;
+    Options.JavaCodeFontSize = fresh.JavaCodeFontSize;
+    Options.JavaCodeFontColor = fresh.JavaCodeFontColor;
+    Options.SmartTabs = fresh.SmartTabs;
+    Options.SmartDelete = fresh.SmartDelete;
+    Options.AutoIndent = fresh.AutoIndent;
+    Options.TabWidth = fresh.TabWidth;
+    Options.TabIndent = fresh.TabIndent;
+
+    DesktopPlacement = DefaultDesktopPlacement(env.desktopWidth, env.desktopHeight);
+    if (view) {
+        view->ShowEditorOptions(Options);
+        view->ApplyEditorFont(fresh.JavaCodeFontName, fresh.JavaCodeFontSize, fresh.JavaCodeFontColor);
+        view->ApplyHighlighter(fresh.CommentColor, fresh.CommentStyle == 1, fresh.JavaDocColor,
+                               fresh.JavaDocStyle == 1, fresh.NumberColor, fresh.StringColor);
+        view->ApplyPlacement(DesktopPlacement);
+    }
+}
+
+void LoadOptions(SettingsStore& store, const OptionsEnvironment& env, OptionsView* view)
+{
+    SetDefaultOptions(env, view);
+    Options.Loaded = true;
+    try {
+        ReadStoredOptions(store, view);
+    } catch (const SettingsStoreError&) {
+        // What was read stays; the rest keeps its default.
+    }
+}
+
+void SaveOptions(SettingsStore& store)
+{
+    if (!Options.Loaded)
+        return;
+    try {
+        store.WriteIntSetting("NumberColor", static_cast<int>(Options.NumberColor));
+        store.WriteIntSetting("StringColor", static_cast<int>(Options.StringColor));
+        store.WriteIntSetting("JavaDocColor", static_cast<int>(Options.JavaDocColor));
+        store.WriteIntSetting("CommentColor", static_cast<int>(Options.CommentColor));
+        store.WriteIntSetting("JavaDocStyle", Options.JavaDocStyle);
+        store.WriteIntSetting("CommentStyle", Options.CommentStyle);
+        store.WriteStringSetting("JavaCodeFontName", Options.JavaCodeFontName);
+        store.WriteIntSetting("JavaCodeFontSize", Options.JavaCodeFontSize);
+        store.WriteIntSetting("JavaCodeFontColor", static_cast<int>(Options.JavaCodeFontColor));
+        store.WriteIntSetting("SmartTabs", Options.SmartTabs);
+        store.WriteIntSetting("SmartDelete", Options.SmartDelete);
+        store.WriteIntSetting("AutoIndent", Options.AutoIndent);
+        store.WriteIntSetting("TabWidth", Options.TabWidth);
+        store.WriteIntSetting("TabIndent", Options.TabIndent);
+        store.WriteIntSetting("Version", kStoreVersion);
+        store.WriteStringSetting("ClassPath", Options.ClassPath);
+        store.WriteStringSetting("CompilerPath", Options.CompilerPath);
+        store.WriteIntSetting("DebugPort", Options.DebugPort);
+        store.WriteIntSetting("NumValidPorts", Options.NumValidPorts);
+        try {
+            for (int i = 0; i < Options.NumValidPorts && i < kMaxValidPorts; ++i)
+                store.WriteIntSetting(IndexedName("ValidPort", i), Options.ValidPorts[i]);
+        } catch (const SettingsStoreError&) {
+        }
+        store.WriteStringSetting("OpenDialogPath", Options.OpenDialogPath);
+        store.WriteStringSetting("SaveDialogPath", Options.SaveDialogPath);
+        // Empty slots are not written (nor deleted).
+        for (int slot = 0; slot < kRecentFileSlots; ++slot) {
+            if (!RecentFiles[slot].empty())
+                store.WriteStringSetting(IndexedName("Recent", slot), RecentFiles[slot]);
+        }
+    } catch (const SettingsStoreError&) {
+    }
+}
+
+void FreeOptions()
+{
+    Options.ClassPath = std::string();
+    Options.CompilerPath = std::string();
+    for (std::string& slot : RecentFiles)
+        slot = std::string();
+}
+
+void RereadEditorFont(SettingsStore& store, OptionsView* view)
+{
+    try {
+        // A missing text reads as empty: an empty name is a missing one here.
+        std::string name = store.ReadStringSetting("JavaCodeFontName");
+        if (!name.empty())
+            Options.JavaCodeFontName = name;
+    } catch (const SettingsStoreError&) {
+    }
+    try {
+        Options.JavaCodeFontSize = store.ReadIntSetting("JavaCodeFontSize");
+    } catch (const SettingsStoreError&) {
+    }
+    try {
+        Options.JavaCodeFontColor = ReadColor(store, "JavaCodeFontColor");
+    } catch (const SettingsStoreError&) {
+    }
+    if (view)
+        view->ApplyEditorFont(Options.JavaCodeFontName, Options.JavaCodeFontSize, Options.JavaCodeFontColor);
+}
+
+void SetOptionsEnvironment(const OptionsEnvironment& env) { g_env = env; }
+const OptionsEnvironment& GetOptionsEnvironment() { return g_env; }
+void SetOptionsView(OptionsView* view) { g_view = view; }
+OptionsView* GetOptionsView() { return g_view; }
+
+void SetDefaultOptions() { SetDefaultOptions(g_env, g_view); }
+
+void LoadOptions()
+{
+    if (SettingsStore* store = GetSettingsStore()) {
+        LoadOptions(*store, g_env, g_view);
+    } else {
+        SetDefaultOptions(g_env, g_view);
+        Options.Loaded = true;
+    }
+}
+
+void SaveOptions()
+{
+    if (SettingsStore* store = GetSettingsStore())
+        SaveOptions(*store);
+}
+
+void RereadEditorFont()
+{
+    if (SettingsStore* store = GetSettingsStore())
+        RereadEditorFont(*store, g_view);
+}
