@@ -1,0 +1,16 @@
+// Status lines of the command-line tool.
+#include "cli_status_sink.h"
+
+#include <cstdio>
+
+void CliStatusSink::AppendStatusLine(const std::string& text, std::unique_ptr<TLinInfo> info)
+{
+    // A line that carries an error key is a failure report.
+    bool isError = info && !info->hasLocation && info->category != 0;
+    FILE* out = isError ? stderr : stdout;
+    if (isError)
+        std::fflush(stdout);  // keep the order of interleaved lines
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fputc('\n', out);
+    std::fflush(out);
+}
