@@ -103,7 +103,7 @@ void TSXComm::SendPacket(const uint8_t* data, size_t length)
 {
     if (length > kMaxPacket)
         throw EError(ecIDE, 11);
-    uint8_t escaped[2 * kMaxPacket];
+    uint8_t escaped[2 * kMaxPacket] = {};
     size_t n = 0;
     for (size_t i = 0; i < length; i++) {
         uint8_t b = data[i];

@@ -1,0 +1,50 @@
+#pragma once
+// CommPortRouter: the one port the device link drives; each port number leads to the virtual module or a serial device.
+
+#include <functional>
+#include <memory>
+
+#include "device/comm_port.h"
+
+class CommPortRouter : public CommPort {
+public:
+    using Factory = std::function<std::unique_ptr<CommPort>()>;
+
+    // makeVirtual builds the virtual module's port (null: the virtual module is absent);
+    // makeSerial builds the hardware port (null: SerialPortQt).
+    explicit CommPortRouter(Factory makeVirtual, Factory makeSerial = nullptr);
+    ~CommPortRouter() override;
+
+    void SelectPort(int number) override;
+    int SelectedPort() const override { return number_; }
+    bool Open() override;
+    void Close() override;
+    bool IsOpen() const override;
+    std::string ErrorText() const override;
+    int LastErrorCode() const override;
+    size_t Write(const uint8_t* data, size_t size) override;
+    size_t BytesWaiting() override;
+    bool ReadByte(uint8_t& byte) override;
+    bool WaitForData(int timeoutMs) override;
+    void SetDTR(bool on) override;
+    void SetRTS(bool on) override;
+    bool DSR() override;
+    void AttachChunkHandler(ChunkHandler handler) override;
+    void DetachChunkHandler() override;
+    void PollEvents() override;
+
+    // The back end of the selected port (null before a port is selected or when it is absent).
+    CommPort* Active() { return active_; }
+    // The virtual module's port, built on first use.
+    CommPort* VirtualBackend();
+
+private:
+    Factory makeVirtual_;
+    Factory makeSerial_;
+    std::unique_ptr<CommPort> virtual_;
+    std::unique_ptr<CommPort> serial_;
+    CommPort* active_ = nullptr;
+    ChunkHandler handler_;
+    int number_ = 0;
+    std::string error_;
+};
