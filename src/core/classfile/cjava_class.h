@@ -172,8 +172,9 @@ public:
     const std::string& DottedName() const { return dottedName_; }
     const std::string& ClassPath() const { return classPath_; }
     const std::string& ClassFilePath() const { return classFilePath_; }
-    // Copy of the class file path with the last "$" and what follows it, or else
-    // the ".class" ending, replaced by ".java"; empty without a class file path.
+    // Copy of the class file path with the first "$" of the file name and what
+    // follows it, or else the ".class" ending, replaced by ".java"; empty
+    // without a class file path.
     const std::string& SourceFileName() const;
     bool HasSuperClass() const { return superClass_ != 0; }
     // Name of the superclass (slash form); empty when there is none.

@@ -1,0 +1,418 @@
+// CJavaClass: the class path search and the reading of a class file.
+
+#include "classfile/cjava_class.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "app/eerror.h"
+#include "app/options.h"
+#include "app/status.h"
+#include "classfile/class_bytes_reader.h"
+
+namespace {
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+CJavaClass::CJavaClass(std::string className, std::string classPath)
+    : className_(std::move(className)), classPath_(std::move(classPath))
+{
+    dottedName_ = className_;
+    std::replace(dottedName_.begin(), dottedName_.end(), '/', '.');
+}
+
+CJavaClass::~CJavaClass()
+{
+    if (loaded_)
+        Unload();
+}
+
+std::vector<std::string> CJavaClass::CandidatePaths() const
+{
+    std::vector<std::string> paths;
+    size_t start = 0;
+    while (start <= classPath_.size()) {
+        size_t end = classPath_.find(';', start);
+        if (end == std::string::npos)
+            end = classPath_.size();
+        std::string piece = classPath_.substr(start, end - start);
+        start = end + 1;
+        // Empty pieces (";;" or a trailing ";") name no folder; taking them would
+        // search the file system's root.
+        if (piece.empty())
+            continue;
+        if (piece.back() != '\\' && piece.back() != '/')
+            piece += '/';
+        piece += className_;
+        piece += ".class";
+        std::replace(piece.begin(), piece.end(), '/', kSeparator);
+        paths.push_back(std::move(piece));
+    }
+    return paths;
+}
+
+void CJavaClass::Load()
+{
+    if (Options.debugClassLoader)
+        DebugPrintf("ClassLoader: Loading class file `%s'\n", className_.c_str());
+    std::unique_ptr<std::FILE, FileCloser> file;
+    std::string lastPath;
+    for (const std::string& path : CandidatePaths()) {
+        lastPath = path;
+        if (Options.debugClassLoader)
+            DebugPrintf("ClassLoader: Trying file `%s'\n", path.c_str());
+        file.reset(std::fopen(path.c_str(), "rb"));
+        if (file)
+            break;
+    }
+    if (!file)
+        throw EError(ecJVM, 17, className_, lastPath);
+
+    // Read the whole file; its size bounds everything that follows.
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[16384];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    bool readError = std::ferror(file.get()) != 0;
+    file.reset();
+    classFilePath_ = lastPath;
+    sourceFileNameMade_ = false;
+    if (readError)
+        throw EError(ecJVM, 20, className_);
+    LoadFromBytes(bytes.data(), bytes.size(), lastPath);
+}
+
+void CJavaClass::LoadFromBytes(const uint8_t* data, size_t size, const std::string& classFilePath)
+{
+    if (loaded_)
+        Unload();
+    classFilePath_ = classFilePath;
+    sourceFileNameMade_ = false;
+    static const uint8_t kEmpty = 0;
+    Reader in(data ? data : &kEmpty, data ? size : 0, className_);
+    try {
+        Parse(in);
+    } catch (...) {
+        Unload();
+        throw;
+    }
+    loaded_ = true;
+}
+
+void CJavaClass::Unload()
+{
+    pool_.clear();
+    pool_.shrink_to_fit();
+    fields_.clear();
+    fields_.shrink_to_fit();
+    methods_.clear();
+    methods_.shrink_to_fit();
+    methodTable_.clear();
+    fieldTable_.clear();
+    tablesBuilt_ = false;
+    accessFlags_ = thisClass_ = superClass_ = interfaceCount_ = 0;
+    listMethod_ = listPos_ = -1;
+    owedBytes_ = 0;
+    loaded_ = false;
+}
+
+void CJavaClass::Corrupt() const
+{
+    throw EError(ecJVM, 20, className_);
+}
+
+void CJavaClass::Parse(Reader& in)
+{
+    if (in.U32() != 0xCAFEBABEu)
+        throw EError(ecJVM, 18, className_);
+    uint16_t minor = in.U16();
+    uint16_t major = in.U16();
+    if (Options.debugClassLoader)
+        DebugPrintf("ClassLoader: class file version %d.%d\n", major, minor);
+    if (major != 45 || minor > 3)
+        throw EError(ecJVM, 19, className_);
+
+    ReadConstantPool(in);
+
+    accessFlags_ = in.U16();
+    thisClass_ = in.U16();
+    superClass_ = in.U16();
+    if (thisClass_ >= pool_.size() || pool_[thisClass_].tag != CONSTANT_Class)
+        Corrupt();
+    if (superClass_ != 0 && (superClass_ >= pool_.size() || pool_[superClass_].tag != CONSTANT_Class))
+        Corrupt();
+
+    interfaceCount_ = in.U16();
+    if (Options.debugClassLoader)
+        DebugPrintf("ClassLoader: %d interfaces\n", interfaceCount_);
+    if (interfaceCount_ != 0)
+        throw EError(ecJVM, 32);
+
+    ReadFields(in);
+    ReadMethods(in);
+
+    if (Options.debugClassLoader)
+        DebugPrintf("ClassLoader: ignoring any class attributes\n");
+}
+
+void CJavaClass::ReadConstantPool(Reader& in)
+{
+    uint16_t count = in.U16();
+    if (Options.debugClassLoader)
+        DebugPrintf("ClassLoader: %d entries in constant pool\n", count);
+    // Every entry takes at least three bytes of the file.
+    if (count > 1)
+        in.NeedTable(count - 1u, 3);
+    pool_.assign(count, ConstantPoolEntry{});
+    for (unsigned i = 1; i < count; ++i) {
+        ConstantPoolEntry& e = pool_[i];
+        uint8_t tag = in.U8();
+        switch (tag) {
+        case CONSTANT_Utf8:
+            e.first = in.U16();
+            in.Bytes(e.first, e.text);
+            break;
+        case CONSTANT_Integer:
+        case CONSTANT_Float:
+            e.value = in.U32();
+            break;
+        case CONSTANT_Long:
+        case CONSTANT_Double:
+            e.value = in.U32();
+            e.low = in.U32();
+            ++i;  // the second index of the pair stays empty
+            break;
+        case CONSTANT_Class:
+        case CONSTANT_String:
+            e.first = in.U16();
+            break;
+        case CONSTANT_Fieldref:
+        case CONSTANT_Methodref:
+        case CONSTANT_InterfaceMethodref:
+        case CONSTANT_NameAndType:
+            e.first = in.U16();
+            e.second = in.U16();
+            break;
+        default:
+            throw EError(ecJVM, 21, tag, className_);
+        }
+        e.tag = tag;
+    }
+    CheckPoolReferences();
+}
+
+// Every reference between pool entries must name an entry of the right kind, so
+// that the queries never look outside the pool.
+void CJavaClass::CheckPoolReferences() const
+{
+    auto is = [this](uint16_t index, uint8_t tag) { return index < pool_.size() && pool_[index].tag == tag; };
+    for (const ConstantPoolEntry& e : pool_) {
+        switch (e.tag) {
+        case CONSTANT_Class:
+        case CONSTANT_String:
+            if (!is(e.first, CONSTANT_Utf8))
+                Corrupt();
+            break;
+        case CONSTANT_Fieldref:
+        case CONSTANT_Methodref:
+        case CONSTANT_InterfaceMethodref:
+            if (!is(e.first, CONSTANT_Class) || !is(e.second, CONSTANT_NameAndType))
+                Corrupt();
+            break;
+        case CONSTANT_NameAndType:
+            if (!is(e.first, CONSTANT_Utf8) || !is(e.second, CONSTANT_Utf8))
+                Corrupt();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+const std::string& CJavaClass::PoolUtf8OrCorrupt(int index) const
+{
+    if (index <= 0 || static_cast<size_t>(index) >= pool_.size() || pool_[index].tag != CONSTANT_Utf8)
+        Corrupt();
+    return pool_[index].text;
+}
+
+void CJavaClass::ReadFields(Reader& in)
+{
+    uint16_t count = in.U16();
+    if (count == 0)
+        return;
+    if (Options.debugClassLoader)
+        DebugPrintf("ClassLoader: %d fields\n", count);
+    in.NeedTable(count, 8);
+    fields_.reserve(count);
+    uint16_t instanceCounter = 0;
+    uint16_t staticCounter = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        FieldInfo f;
+        f.accessFlags = in.U16();
+        f.nameIndex = in.U16();
+        f.descriptorIndex = in.U16();
+        f.attributeCount = in.U16();
+        const std::string& name = PoolUtf8OrCorrupt(f.nameIndex);
+        const std::string& descriptor = PoolUtf8OrCorrupt(f.descriptorIndex);
+        fields_.push_back(f);
+        FieldInfo& field = fields_.back();
+        if (!IsConstantField(static_cast<int>(fields_.size() - 1)))
+            field.slot = (field.accessFlags & ACC_STATIC) ? staticCounter++ : instanceCounter++;
+        if (Options.debugClassLoader)
+            DebugPrintf("ClassLoader: field: `%s' of type %s\n", name.c_str(), descriptor.c_str());
+        for (unsigned a = 0; a < field.attributeCount; ++a) {
+            const std::string& attrName = PoolUtf8OrCorrupt(in.U16());
+            Reader body = in.Sub(in.U32());
+            if (attrName == "ConstantValue") {
+                field.constantValueIndex = body.U16();
+                if (field.constantValueIndex == 0 || field.constantValueIndex >= pool_.size() ||
+                    pool_[field.constantValueIndex].tag == 0)
+                    Corrupt();
+            } else if (Options.debugClassLoader) {
+                DebugPrintf("ClassLoader: skipping unknown attribute `%s'\n", attrName.c_str());
+            }
+        }
+    }
+}
+
+void CJavaClass::ReadMethods(Reader& in)
+{
+    uint16_t count = in.U16();
+    if (Options.debugClassLoader)
+        DebugPrintf("ClassLoader: %d methods\n", count);
+    in.NeedTable(count, 8);
+    methods_.reserve(count);
+    for (unsigned i = 0; i < count; ++i) {
+        methods_.emplace_back();
+        MethodInfo& m = methods_.back();
+        m.accessFlags = in.U16();
+        m.nameIndex = in.U16();
+        m.descriptorIndex = in.U16();
+        uint16_t attributeCount = in.U16();
+        const std::string& name = PoolUtf8OrCorrupt(m.nameIndex);
+        const std::string& descriptor = PoolUtf8OrCorrupt(m.descriptorIndex);
+        if (Options.debugClassLoader)
+            DebugPrintf("ClassLoader: method: `%s' of type %s\n", name.c_str(), descriptor.c_str());
+        for (unsigned a = 0; a < attributeCount; ++a) {
+            const std::string& attrName = PoolUtf8OrCorrupt(in.U16());
+            Reader body = in.Sub(in.U32());
+            if (attrName == "Code") {
+                ReadCode(body, m);
+            } else if (attrName == "Exceptions") {
+                uint16_t n = body.U16();
+                body.NeedTable(n, 2);
+                m.declaredExceptions.clear();
+                for (unsigned k = 0; k < n; ++k) {
+                    uint16_t index = body.U16();
+                    if (index >= pool_.size() || pool_[index].tag != CONSTANT_Class)
+                        Corrupt();
+                    m.declaredExceptions.push_back(index);
+                }
+            } else if (Options.debugClassLoader) {
+                DebugPrintf("ClassLoader: skipping unknown attribute `%s'\n", attrName.c_str());
+            }
+        }
+    }
+}
+
+void CJavaClass::ReadCode(Reader& in, MethodInfo& m)
+{
+    m.maxStack = in.U16();
+    m.maxLocals = in.U16();
+    uint32_t codeLength = in.U32();
+    in.Bytes(codeLength, m.code);
+    m.hasCode = true;
+
+    uint16_t handlers = in.U16();
+    in.NeedTable(handlers, 8);
+    m.exceptionTable.clear();
+    m.exceptionTable.reserve(handlers);
+    for (unsigned i = 0; i < handlers; ++i) {
+        ExceptionEntry e;
+        e.startPc = in.U16();
+        e.endPc = in.U16();
+        e.handlerPc = in.U16();
+        e.catchType = in.U16();
+        if (e.catchType != 0 && (e.catchType >= pool_.size() || pool_[e.catchType].tag != CONSTANT_Class))
+            Corrupt();
+        m.exceptionTable.push_back(e);
+    }
+
+    uint16_t attributeCount = in.U16();
+    for (unsigned a = 0; a < attributeCount; ++a) {
+        const std::string& attrName = PoolUtf8OrCorrupt(in.U16());
+        uint32_t length = in.U32();
+        Reader body = in.Sub(length);
+        if (attrName == "LocalVariableTable") {
+            uint16_t n = body.U16();
+            body.NeedTable(n, 10);
+            m.localVariables.clear();
+            m.localVariables.reserve(n);
+            for (unsigned k = 0; k < n; ++k) {
+                LocalVariableEntry v;
+                v.startPc = body.U16();
+                v.length = body.U16();
+                v.nameIndex = body.U16();
+                v.descriptorIndex = body.U16();
+                v.slot = body.U16();
+                PoolUtf8OrCorrupt(v.nameIndex);
+                PoolUtf8OrCorrupt(v.descriptorIndex);
+                m.localVariables.push_back(v);
+            }
+            m.hasLocalVariables = true;
+        } else if (attrName == "LineNumberTable") {
+            uint16_t n = body.U16();
+            body.NeedTable(n, 4);
+            m.lineNumbers.clear();
+            m.lineNumbers.reserve(n);
+            for (unsigned k = 0; k < n; ++k) {
+                LineNumberEntry l;
+                l.startPc = body.U16();
+                l.line = body.U16();
+                m.lineNumbers.push_back(l);
+            }
+            std::stable_sort(m.lineNumbers.begin(), m.lineNumbers.end(),
+                             [](const LineNumberEntry& a, const LineNumberEntry& b) { return a.line < b.line; });
+            m.hasLineNumbers = true;
+        } else if (Options.debugClassLoader) {
+            DebugPrintf("ClassLoader: skipping unknown Code attribute `%s' of length %d\n", attrName.c_str(),
+                        static_cast<int>(length));
+        }
+    }
+}
+
+const std::string& CJavaClass::SourceFileName() const
+{
+    if (!sourceFileNameMade_) {
+        sourceFileName_.clear();
+        if (!classFilePath_.empty()) {
+            // Only a "$" in the file's own name marks an inner class (one in a
+            // folder name must not cut the path), and the first one names the
+            // outermost class, whose source holds every class nested in it.
+            size_t nameStart = classFilePath_.find_last_of("/\\");
+            nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+            size_t dollar = classFilePath_.find('$', nameStart);
+            size_t cut;
+            if (dollar != std::string::npos)
+                cut = dollar;
+            else
+                cut = classFilePath_.size() >= 6 ? classFilePath_.size() - 6 : 0;
+            sourceFileName_ = classFilePath_.substr(0, cut) + ".java";
+        }
+        sourceFileNameMade_ = true;
+    }
+    return sourceFileName_;
+}
