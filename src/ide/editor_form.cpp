@@ -1,0 +1,1018 @@
+#include "editor_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "action_table.h"
+#include "app/eerror.h"
+#include "app/options.h"
+#include "app/options_store.h"
+#include "document_match.h"
+#include "enabling_rules.h"
+#include "error_window.h"
+#include "app/command_tokenizer.h"
+#include "ide_prompter.h"
+#include "java_highlighter.h"
+#include "recent_file_list.h"
+#include "status_list.h"
+#include "zorv_source.h"
+#include "zorv_tab_control.h"
+
+static void InitIdeResources() { Q_INIT_RESOURCE(icons); }
+
+namespace {
+constexpr const char* kNotAvailable = " (not available yet)";
+constexpr const char* kOpenFilter = "Javafile (*.java)";
+constexpr const char* kSaveFilter = "Java source (*.java);;All Files (*)";
+constexpr int kPanelWidths[3] = {75, 75, 75};
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+
+QString AbsolutePath(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+}  // namespace
+
+TEditorForm::TEditorForm(TEditorFormServices services, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services))
+{
+    InitIdeResources();
+    setObjectName(QStringLiteral("EditorForm"));
+    setWindowTitle(QLatin1String(kCaption));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/program.png")));
+    if (services_.prompter) {
+        prompter_ = services_.prompter;
+    } else {
+        ownPrompter_ = std::make_unique<TIdePrompter>();
+        prompter_ = ownPrompter_.get();
+    }
+
+    JavaHighlighter = new TJavaHighlighter(this);
+    EditorFont = QFont(QStringLiteral("Courier New"), 10);
+    EditorFont.setStyleHint(QFont::Monospace);
+    EditorFont.setFixedPitch(true);
+    EditorFontColor = TJavaHighlighter::FromStoredColor(0x80000008u);
+
+    EditorTab = new TZORVTabControl(this);
+    EditorTab->OnGetImageIndex = [this](int tab) { return EditorTabGetImageIndex(tab); };
+    EditorTab->ImageIcon = [](int image) { return ToolIcon(image); };
+    connect(EditorTab, &QTabWidget::currentChanged, this, [this] { EditorTabChange(); });
+
+    StatusPanel = new QWidget(this);
+    StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
+    StatusPanel->setMinimumHeight(0);
+    StatusList = new TStatusList(StatusPanel);
+    StatusList->setMinimumHeight(0);
+    auto* panelLayout = new QVBoxLayout(StatusPanel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(StatusList);
+    connect(StatusList, &TStatusList::LineAppended, this, &TEditorForm::ReopenPanelAfterLine);
+    connect(StatusList, &QListWidget::itemDoubleClicked, this, [this] { StatusListDblClick(); });
+
+    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->addWidget(EditorTab);
+    Splitter1->addWidget(StatusPanel);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    Splitter1->setCollapsible(0, false);
+    Splitter1->setCollapsible(1, true);
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = Splitter1->sizes();
+        if (sizes.size() == 2)
+            statusPanelHeight_ = sizes[1];
+    });
+    setCentralWidget(Splitter1);
+
+    TemplateList = new QListWidget(this);
+    TemplateList->setObjectName(QStringLiteral("TemplateList"));
+    TemplateList->setSortingEnabled(true);
+    TemplateList->hide();
+
+    JogTimer = new QTimer(this);
+    JogTimer->setObjectName(QStringLiteral("JogTimer"));
+    JogTimer->setInterval(20);
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBars();
+    CreateStatusBar();
+    ConnectBuiltInCommands();
+
+    // The platform has no idle event: the enabling pass runs soon after
+    // every change and at a slow pace for states that send no signal
+    // (overwrite mode, a program running on the module).
+    updateTimer_ = new QTimer(this);
+    updateTimer_->setSingleShot(true);
+    updateTimer_->setInterval(0);
+    connect(updateTimer_, &QTimer::timeout, this, &TEditorForm::ActionList1Update);
+    idleTimer_ = new QTimer(this);
+    idleTimer_->setInterval(250);
+    connect(idleTimer_, &QTimer::timeout, this, &TEditorForm::ActionList1Update);
+    idleTimer_->start();
+    QTimer::singleShot(0, this, &TEditorForm::AppIdle);
+
+    SetStatusSink(StatusList);
+    ClearMessages();
+    NewDocument({});
+    ActionList1Update();
+    resize(900, 650);
+}
+
+TEditorForm::~TEditorForm()
+{
+    if (GetStatusSink() == StatusList)
+        SetStatusSink(nullptr);
+    // Documents go first, while the highlighter they listen to still exists.
+    while (EditorTab->count() > 0) {
+        CZORVSource* document = Document(0);
+        EditorTab->removeTab(0);
+        delete document;
+    }
+}
+
+// --- commands ---------------------------------------------------------------
+
+void TEditorForm::CreateActions()
+{
+    for (int i = 0; i < kActionCount; ++i) {
+        const CActionSpec& spec = ActionSpecOf(static_cast<ActionId>(i));
+        auto* a = new QAction(ActionIcon(spec.id), QString::fromUtf8(spec.caption), this);
+        a->setObjectName(QLatin1String(spec.name));
+        a->setProperty("category", QLatin1String(spec.category));
+        if (*spec.shortcut)
+            a->setShortcut(QKeySequence(QLatin1String(spec.shortcut)));
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setStatusTip(QLatin1String(spec.hint) + QLatin1String(kNotAvailable));
+        a->setToolTip(QString::fromUtf8(spec.caption).remove(QLatin1Char('&')) + QLatin1String(kNotAvailable));
+        a->setEnabled(false);
+        const ActionId id = spec.id;
+        connect(a, &QAction::triggered, this, [this, id] {
+            if (const auto& handler = handlers_[ActionIndex(id)])
+                RunCommand(handler);
+            ScheduleUpdate();
+        });
+        actions_[i] = a;
+        addAction(a);
+    }
+}
+
+void TEditorForm::SetActionHandler(ActionId id, std::function<void()> handler)
+{
+    const CActionSpec& spec = ActionSpecOf(id);
+    QAction* a = action(id);
+    handlers_[ActionIndex(id)] = std::move(handler);
+    const bool available = IsActionAvailable(id);
+    const QString hint = QLatin1String(spec.hint);
+    const QString caption = QString::fromUtf8(spec.caption).remove(QLatin1Char('&'));
+    a->setStatusTip(available ? hint : hint + QLatin1String(kNotAvailable));
+    a->setToolTip(available ? (hint.isEmpty() ? caption : hint) : caption + QLatin1String(kNotAvailable));
+    ActionList1Update();
+}
+
+void TEditorForm::RunCommand(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const EError& e) {
+        e.Report(false);
+    } catch (const std::exception& e) {
+        // What reaches the message loop goes to the standard exception box.
+        prompter_->Message(this, QLatin1String(kCaption), QString::fromLocal8Bit(e.what()), QMessageBox::Critical);
+    }
+}
+
+QIcon TEditorForm::ActionIcon(ActionId id)
+{
+    InitIdeResources();
+    const CActionSpec& spec = ActionSpecOf(id);
+    const QIcon bundled(QStringLiteral(":/icons/%1.png").arg(QLatin1String(spec.icon)));
+    if (*spec.themeIcon && QIcon::hasThemeIcon(QLatin1String(spec.themeIcon)))
+        return QIcon::fromTheme(QLatin1String(spec.themeIcon), bundled);
+    return bundled;
+}
+
+QIcon TEditorForm::ToolIcon(int image)
+{
+    InitIdeResources();
+    if (image == kImageProjectSource)
+        return QIcon(QStringLiteral(":/icons/project_source.png"));
+    if (image == kImageProjectPage)
+        return QIcon(QStringLiteral(":/icons/project_page.png"));
+    return {};
+}
+
+void TEditorForm::CreateMenus()
+{
+    auto add = [this](QMenu* menu, std::initializer_list<ActionId> ids) {
+        for (ActionId id : ids)
+            menu->addAction(action(id));
+    };
+    using A = ActionId;
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    FileMenu = bar->addMenu(QStringLiteral("&File"));
+    FileMenu->setObjectName(QStringLiteral("FileMenu"));
+    add(FileMenu, {A::NewFile, A::InsertTemplate, A::OpenFile});
+    ReopenMenu = FileMenu->addMenu(QStringLiteral("Reopen"));
+    ReopenMenu->setObjectName(QStringLiteral("ReopenMenu"));
+    add(FileMenu, {A::SaveFile, A::SaveFileAs, A::CloseFile, A::Print, A::Exit});
+    connect(FileMenu, &QMenu::aboutToShow, this, &TEditorForm::RebuildReopenMenu);
+
+    EditMenu = bar->addMenu(QStringLiteral("&Edit"));
+    EditMenu->setObjectName(QStringLiteral("EditMenu"));
+    add(EditMenu, {A::Undo, A::Cut, A::Copy, A::Paste, A::SelectAll, A::FindAndReplace, A::FindAgain,
+                   A::ShowCodeTemplates});
+
+    ProjectMenu = bar->addMenu(QStringLiteral("&Project"));
+    ProjectMenu->setObjectName(QStringLiteral("ProjectMenu"));
+    add(ProjectMenu, {A::CompileFile, A::Link, A::Download, A::Program, A::Debug, A::ResumeDebug, A::Identify,
+                      A::TestCon, A::MakeProject, A::SelectProject, A::ProjectOptions, A::SaveDesktop,
+                      A::GlobalOptions});
+
+    DebugMenu = bar->addMenu(QStringLiteral("&Debug"));
+    DebugMenu->setObjectName(QStringLiteral("DebugMenu"));
+    add(DebugMenu, {A::ToggleBreakpoint, A::Run, A::Stop, A::StepInto, A::StepOver, A::Reset, A::ShowDebugger,
+                    A::ShowMessage, A::ExitDebugger});
+
+    HelpMenu = bar->addMenu(QStringLiteral("&Help"));
+    HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
+    add(HelpMenu, {A::OpenHelp, A::About});
+
+    TabMenu = new QMenu(this);
+    TabMenu->setObjectName(QStringLiteral("TabMenu"));
+    add(TabMenu, {A::OpenClass, A::Cut, A::Copy, A::Paste, A::Undo, A::CompileFile, A::Debug, A::Program,
+                  A::ShowCodeTemplates, A::MakeProject, A::SelectProject, A::ProjectOptions, A::CloseFile});
+}
+
+void TEditorForm::CreateToolBars()
+{
+    using A = ActionId;
+    // The first bar holds the five menus as buttons.
+    ToolBar5 = addToolBar(QStringLiteral("Menus"));
+    ToolBar5->setObjectName(QStringLiteral("ToolBar5"));
+    ToolBar5->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (QMenu* menu : {FileMenu, EditMenu, ProjectMenu, DebugMenu, HelpMenu}) {
+        auto* button = new QToolButton(ToolBar5);
+        button->setText(menu->title().remove(QLatin1Char('&')));
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setAutoRaise(true);
+        ToolBar5->addWidget(button);
+    }
+    addToolBarBreak();
+
+    ToolBar3 = addToolBar(QStringLiteral("Commands"));
+    ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
+    ToolBar3->setIconSize(QSize(16, 16));
+    for (A id : {A::NewFile, A::OpenFile, A::SaveFile, A::SaveAll})
+        ToolBar3->addAction(action(id));
+    ToolBar3->addSeparator();
+    for (A id : {A::Cut, A::Copy, A::Paste, A::Undo})
+        ToolBar3->addAction(action(id));
+    ToolBar3->addSeparator();
+    ToolBar3->addAction(action(A::GlobalOptions));
+    ToolBar3->addAction(action(A::ResetButton));
+    ToolBar3->addSeparator();
+    for (A id : {A::CompileFile, A::Program, A::Debug, A::ResumeDebug})
+        ToolBar3->addAction(action(id));
+    ToolBar3->addSeparator();
+    ToolBar3->addAction(action(A::OpenHelp));
+    // Two buttons carry shorter captions than their menu items.
+    auto caption = [this](A id, const char* text) {
+        if (auto* button = qobject_cast<QToolButton*>(ToolBar3->widgetForAction(action(id))))
+            button->setText(QLatin1String(text));
+    };
+    caption(A::GlobalOptions, "Options...");
+    caption(A::ResumeDebug, "Resume");
+}
+
+void TEditorForm::CreateStatusBar()
+{
+    EditorStatus = statusBar();
+    EditorStatus->setObjectName(QStringLiteral("EditorStatus"));
+    EditorStatus->setSizeGripEnabled(true);
+    EditorStatus->setFixedHeight(std::max(19, EditorStatus->sizeHint().height()));
+    for (int i = 0; i < 4; ++i) {
+        auto* label = new QLabel(EditorStatus);
+        label->setObjectName(QStringLiteral("EditorStatusPanel%1").arg(i));
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setFrameShadow(QFrame::Sunken);
+        if (i < 3)
+            label->setFixedWidth(kPanelWidths[i]);
+        else
+            label->setMinimumWidth(100);
+        if (i == 0)
+            label->setAlignment(Qt::AlignCenter);
+        EditorStatus->addWidget(label, i == 3 ? 1 : 0);
+        panels_[i] = label;
+    }
+}
+
+QString TEditorForm::StatusPanelText(int panel) const
+{
+    if (panel < 0 || panel > 3)
+        return {};
+    return panels_[panel]->text();
+}
+
+void TEditorForm::ConnectBuiltInCommands()
+{
+    using A = ActionId;
+    auto withTab = [this](void (QsciScintilla::*op)()) {
+        return [this, op] {
+            if (CZORVSource* e = ActiveEditor())
+                (e->*op)();
+        };
+    };
+    SetActionHandler(A::NewFile, [this] { NewDocument({}); });
+    SetActionHandler(A::OpenFile, [this] { OpenFileExecute(); });
+    SetActionHandler(A::SaveFile, [this] { SaveFileExecute(); });
+    SetActionHandler(A::SaveFileAs, [this] { SaveFileAsExecute(); });
+    SetActionHandler(A::SaveAll, [this] { SaveAllExecute(); });
+    SetActionHandler(A::CloseFile, [this] { CloseFileExecute(); });
+    SetActionHandler(A::Exit, [this] { close(); });
+    SetActionHandler(A::Undo, withTab(&QsciScintilla::undo));
+    SetActionHandler(A::Cut, withTab(&QsciScintilla::cut));
+    SetActionHandler(A::Copy, withTab(&QsciScintilla::copy));
+    SetActionHandler(A::Paste, withTab(&QsciScintilla::paste));
+    SetActionHandler(A::SelectAll, [this] {
+        if (CZORVSource* e = ActiveEditor())
+            e->selectAll(true);
+    });
+}
+
+void TEditorForm::ScheduleUpdate()
+{
+    if (updateTimer_ && !updateTimer_->isActive())
+        updateTimer_->start();
+}
+
+void TEditorForm::ActionList1Update()
+{
+    CEnablingState s;
+    CZORVSource* active = ActiveEditor();
+    s.hasTab = active != nullptr;
+    if (active) {
+        s.activeNamed = !active->IsUntitled();
+        s.activeHasProject = active->Project() != nullptr;
+        s.activeModified = active->isModified();
+        s.activeReadOnly = active->isReadOnly();
+        s.activeInsertMode = active->InsertMode();
+        s.caretColumn = active->CaretColumn();
+        s.caretLine = active->CaretLine();
+    }
+    for (int i = 0; i < DocumentCount(); ++i)
+        s.anyModified = s.anyModified || Document(i)->isModified();
+    s.projectSourceSet = ProjectSource != nullptr;
+    s.debugActive = DebugActive;
+    s.jogging = Jogging;
+    if (services_.SessionState) {
+        const TEditorFormServices::Session session = services_.SessionState();
+        s.hasDeviceLink = session.hasDeviceLink;
+        s.deviceRunning = session.deviceRunning;
+    }
+    const CEnablingResult r = CEnablingRules::Compute(s);
+    for (int i = 0; i < kActionCount; ++i) {
+        const bool on = r.enabled[i] && IsActionAvailable(static_cast<ActionId>(i));
+        if (actions_[i]->isEnabled() != on)
+            actions_[i]->setEnabled(on);
+    }
+    AnyModified = r.anyModified;
+    panels_[0]->setText(Q(r.caretPanel));
+    panels_[1]->setText(Q(r.statePanel));
+    panels_[2]->setText(Q(r.insertPanel));
+}
+
+// --- documents --------------------------------------------------------------
+
+int TEditorForm::DocumentCount() const { return EditorTab->count(); }
+
+CZORVSource* TEditorForm::Document(int tab) const
+{
+    return qobject_cast<CZORVSource*>(EditorTab->widget(tab));
+}
+
+int TEditorForm::TabOf(const CZORVSource* document) const
+{
+    for (int i = 0; i < DocumentCount(); ++i)
+        if (Document(i) == document)
+            return i;
+    return -1;
+}
+
+CZORVSource& TEditorForm::ActiveDocument() const
+{
+    CZORVSource* d = Document(EditorTab->currentIndex());
+    if (!d)
+        throw EError(ecIDE, 1, 54);
+    return *d;
+}
+
+CZORVSource* TEditorForm::NewDocument(const QString& path)
+{
+    CZORVSource* document = nullptr;
+    try {
+        CEditorOptions options;
+        options.tabWidthIndex = std::clamp(Options.TabWidth, 0, 6);
+        options.smartTabs = Options.SmartTabs == 1;
+        options.smartDelete = Options.SmartDelete == 1;
+        options.autoIndent = Options.AutoIndent == 1;
+        options.tabIndent = Options.TabIndent == 1;
+        document = new CZORVSource(EditorTab, path.isEmpty() ? QString() : AbsolutePath(path), options);
+
+        if (services_.ReReadEditorFont)
+            services_.ReReadEditorFont();
+        else
+            ::RereadEditorFont();
+        ApplyEditorFontFromOptions();
+        document->SetHighlighter(JavaHighlighter, EditorFont, EditorFontColor);
+        document->SetPopupMenu(TabMenu);
+        connect(document, &QsciScintilla::modificationChanged, this, [this] { ScheduleUpdate(); });
+        connect(document, &QsciScintilla::cursorPositionChanged, this, [this] { ScheduleUpdate(); });
+        connect(document, &CZORVSource::GutterClicked, this, [this](int) { ScheduleUpdate(); });
+
+        EditorTab->addTab(document, Q(document->ShortName()));
+        EditorTab->setCurrentWidget(document);
+        EditorTabChange();
+
+        if (!path.isEmpty()) {
+            document->LoadFromFile(Q(document->FileName()));
+            if (!QFileInfo(Q(document->FileName())).isWritable())
+                document->setReadOnly(true);
+            const std::string cpf = document->ProjectFilePath();
+            if (!cpf.empty() && QFileInfo::exists(Q(cpf)) && services_.LoadProject) {
+                try {
+                    document->SetProject(services_.LoadProject(cpf, document->FileName()));
+                } catch (const EError& e) {
+                    e.Report(false);
+                }
+            }
+        }
+        document->setModified(false);
+        if (!ProjectSource && document->Project())
+            ProjectSource = document;
+        AddToRecent(*document);
+
+        // A fresh start's empty document gives way to the first file opened.
+        if (DocumentCount() == 2) {
+            CZORVSource* first = Document(0);
+            if (first && !first->isModified() && first->FileName() == CZORVSource::kUntitled)
+                CloseDocument(0);
+        }
+    } catch (const EError&) {
+        if (document) {
+            const int tab = TabOf(document);
+            if (tab >= 0)
+                RemoveTab(tab);
+            if (ProjectSource == document)
+                ProjectSource = nullptr;
+            delete document;
+        }
+        UpdateTabImages();
+        EError(ecIDE, 2, path.toStdString()).Report(false);
+        return nullptr;
+    }
+    UpdateTabImages();
+    ScheduleUpdate();
+    return document;
+}
+
+void TEditorForm::OpenOrActivate(const QString& path)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < DocumentCount(); ++i)
+        paths.push_back(Document(i)->FileName());
+    const QString absolute = AbsolutePath(path);
+    int found = FindOpenDocument(paths, path.toStdString());
+    if (found < 0)
+        found = FindOpenDocument(paths, absolute.toStdString());
+    if (found >= 0) {
+        if (EditorTab->currentIndex() != found)
+            EditorTab->setCurrentIndex(found);
+        return;
+    }
+    QFile file(absolute);
+    if (!file.open(QIODevice::ReadOnly)) {
+        prompter_->Message(this, QStringLiteral("Error"), QStringLiteral("File not found"), QMessageBox::NoIcon);
+        return;
+    }
+    file.close();
+    NewDocument(absolute);
+}
+
+void TEditorForm::WriteDocument(CZORVSource& document, const QString& path)
+{
+    document.WriteToFile(path);
+    document.setModified(false);
+}
+
+void TEditorForm::SaveDocument(CZORVSource& document)
+{
+    if (!document.isModified() || document.isReadOnly())
+        return;
+    if (!document.IsUntitled()) {
+        WriteDocument(document, Q(document.FileName()));
+        if (CDocumentProject* project = document.Project())
+            project->SaveProjectFile();
+        return;
+    }
+    const QString chosen = prompter_->SaveFileName(this, Q(Options.SaveDialogPath), Q(document.ShortName()),
+                                                   QLatin1String(kSaveFilter), QStringLiteral("java"));
+    if (chosen.isEmpty())
+        throw EError(ecIDE, 44);
+    const QString path = AbsolutePath(chosen);
+    document.SetFileName(path.toStdString());
+    Options.SaveDialogPath = FolderOf(path).toStdString();
+    document.SetShortName(QFileInfo(path).fileName().toStdString());
+    const int tab = TabOf(&document);
+    if (tab >= 0)
+        EditorTab->setTabText(tab, Q(document.ShortName()));
+    WriteDocument(document, path);
+    if (CDocumentProject* project = document.Project())
+        project->SaveProjectFile();
+    AddToRecent(document);
+}
+
+void TEditorForm::ReportSaveFailure(const EError& error)
+{
+    // A cancelled name dialog is the user's choice; a file that could not
+    // be written is not, and must not pass in silence.
+    if (!(error.Category() == ecIDE && error.Number() == 44))
+        error.Report(false);
+}
+
+void TEditorForm::SaveFileExecute()
+{
+    CZORVSource* active = ActiveEditor();
+    if (!active)
+        return;
+    try {
+        SaveDocument(*active);
+    } catch (const EError& e) {
+        ReportSaveFailure(e);
+    }
+}
+
+void TEditorForm::SaveFileAsExecute()
+{
+    CZORVSource* active = ActiveEditor();
+    if (!active)
+        return;
+    const QString chosen = prompter_->SaveFileName(this, Q(Options.SaveDialogPath), Q(active->ShortName()),
+                                                   QLatin1String(kSaveFilter), QStringLiteral("java"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = AbsolutePath(chosen);
+    active->SetFileName(path.toStdString());
+    Options.SaveDialogPath = FolderOf(path).toStdString();
+    active->SetShortName(QFileInfo(path).fileName().toStdString());
+    EditorTab->setTabText(TabOf(active), Q(active->ShortName()));
+    try {
+        WriteDocument(*active, path);
+        active->setReadOnly(false);
+    } catch (const EError& e) {
+        ReportSaveFailure(e);
+        return;
+    }
+    AddToRecent(*active);
+}
+
+void TEditorForm::SaveAllExecute()
+{
+    try {
+        for (int i = 0; i < DocumentCount(); ++i)
+            SaveDocument(*Document(i));
+    } catch (const EError& e) {
+        ReportSaveFailure(e);
+    }
+}
+
+bool TEditorForm::CloseDocument(int tab)
+{
+    CZORVSource* document = Document(tab);
+    if (!document)
+        return false;
+    if (ExecEditor == document)
+        ExecEditor = nullptr;
+    if (document->isModified()) {
+        const QMessageBox::StandardButton answer = prompter_->Question(
+            this, QStringLiteral("Closing"),
+            QStringLiteral("Save changes to '%1' before closing?").arg(Q(document->ShortName())),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
+            return false;
+        if (answer == QMessageBox::Yes)
+            SaveDocument(*document);
+    }
+    if (ProjectSource == document)
+        ProjectSource = nullptr;
+    // Breakpoints of a closed document would name a document that is gone.
+    int kept = 0;
+    for (int i = 0; i < BreakpointCount; ++i)
+        if (Breakpoints[i].document != document)
+            Breakpoints[kept++] = Breakpoints[i];
+    if (kept != BreakpointCount) {
+        for (int i = kept; i < BreakpointCount; ++i)
+            Breakpoints[i] = {};
+        BreakpointCount = kept;
+        BreakpointsDirty = true;
+    }
+    RemoveTab(tab);
+    if (CDocumentProject* project = document->Project()) {
+        try {
+            project->SaveProjectFile();
+        } catch (const EError& e) {
+            e.Report(false);
+        }
+    }
+    delete document;
+    UpdateTabImages();
+    ScheduleUpdate();
+    return true;
+}
+
+void TEditorForm::RemoveTab(int tab)
+{
+    const QSignalBlocker block(EditorTab);
+    EditorTab->removeTab(tab);
+    int select = tab - 1;
+    if (select < 0 && EditorTab->count() > 0)
+        select = 0;
+    EditorTab->setCurrentIndex(select);
+    EditorTabChange();
+}
+
+void TEditorForm::CloseFileExecute()
+{
+    try {
+        CloseDocument(EditorTab->currentIndex());
+    } catch (const EError& e) {
+        ReportSaveFailure(e);
+    }
+}
+
+void TEditorForm::CloseOnlyUntitled()
+{
+    if (DocumentCount() != 1)
+        return;
+    CZORVSource* only = Document(0);
+    if (only && !only->isModified() && only->FileName() == CZORVSource::kUntitled)
+        CloseDocument(0);
+}
+
+void TEditorForm::OpenFileExecute()
+{
+    const QStringList picked = prompter_->OpenFileNames(this, Q(Options.OpenDialogPath),
+                                                        QLatin1String(kOpenFilter), QStringLiteral("*.java"));
+    if (picked.isEmpty())
+        return;
+    Options.OpenDialogPath = FolderOf(picked.first()).toStdString();
+    CloseOnlyUntitled();
+    for (const QString& file : picked)
+        RunCommand([&] { OpenOrActivate(file); });
+}
+
+void TEditorForm::AddToRecent(const CZORVSource& document)
+{
+    // A document that was never saved has no file to reopen.
+    if (document.IsUntitled() || document.FileName().empty())
+        return;
+    CRecentFileList{RecentFiles}.Add(document.FileName());
+    SaveSettings();
+}
+
+void TEditorForm::SaveSettings()
+{
+    if (services_.SaveOptions)
+        services_.SaveOptions();
+    else
+        ::SaveOptions();
+}
+
+void TEditorForm::RebuildReopenMenu()
+{
+    ReopenMenu->clear();
+    for (int i = 0; i < kRecentFileSlots; ++i) {
+        if (RecentFiles[i].empty())
+            continue;
+        const int position = ReopenMenu->actions().size();
+        QAction* item = ReopenMenu->addAction(Q(RecentFiles[i]));
+        connect(item, &QAction::triggered, this, [this, position] { ReopenClick(position); });
+    }
+    ReopenMenu->setEnabled(!ReopenMenu->isEmpty());
+}
+
+void TEditorForm::ReopenClick(int index)
+{
+    // Items are numbered in slot order over the non-empty slots.
+    int slot = -1;
+    for (int i = 0, seen = 0; i < kRecentFileSlots; ++i) {
+        if (RecentFiles[i].empty())
+            continue;
+        if (seen++ == index) {
+            slot = i;
+            break;
+        }
+    }
+    if (slot < 0)
+        return;
+    CloseOnlyUntitled();
+    try {
+        OpenOrActivate(Q(RecentFiles[slot]));
+    } catch (const EError& e) {
+        e.Report(false);
+        CRecentFileList{RecentFiles}.Remove(slot);
+        SaveSettings();
+    }
+    ScheduleUpdate();
+}
+
+void TEditorForm::EditorTabChange()
+{
+    AppHint({});
+    CZORVSource* selected = Document(EditorTab->currentIndex());
+    ActiveEditor_ = selected;
+    if (selected) {
+        selected->SetPopupMenu(TabMenu);
+        selected->setFocus();
+    }
+    RefreshGutterMarks();
+    ScheduleUpdate();
+}
+
+int TEditorForm::EditorTabGetImageIndex(int tab) const
+{
+    const CZORVSource* document = Document(tab);
+    if (!document)
+        return -1;
+    if (document == ProjectSource)
+        return kImageProjectSource;
+    if (document->Project())
+        return kImageProjectPage;
+    return -1;
+}
+
+void TEditorForm::UpdateTabImages() { EditorTab->UpdateImages(); }
+
+// --- messages ---------------------------------------------------------------
+
+void TEditorForm::SetStatusPanelHeight(int height)
+{
+    statusPanelHeight_ = std::max(height, 0);
+    const int total = std::max(Splitter1->height(), statusPanelHeight_ + 100);
+    Splitter1->setSizes({total - statusPanelHeight_, statusPanelHeight_});
+}
+
+void TEditorForm::ClearMessages()
+{
+    if (StatusPanelHeight() >= 20)
+        StatusHeight = StatusPanelHeight();
+    SetStatusPanelHeight(0);
+    StatusList->ClearLines();
+}
+
+void TEditorForm::ReopenPanelAfterLine()
+{
+    if (StatusPanelHeight() >= 80)
+        return;
+    SetStatusPanelHeight(StatusHeight > 79 ? StatusHeight : 80);
+}
+
+void TEditorForm::StatusListDblClick()
+{
+    const TLinInfo* info = StatusList->InfoAt(StatusList->currentRow());
+    if (!info)
+        return;
+    if (info->hasLocation) {
+        RunCommand([&] { GotoLine(*info); });
+        return;
+    }
+    TErrorWindow* window = ErrorWindow();
+    window->ShowKey(info->category, info->number);
+    prompter_->ExecDialog(*window);
+}
+
+TErrorWindow* TEditorForm::ErrorWindow()
+{
+    if (!errorWindow_)
+        errorWindow_ = new TErrorWindow(this);
+    return errorWindow_;
+}
+
+void TEditorForm::GotoLine(const TLinInfo& info)
+{
+    const TLinInfo where = info;  // the line may go with the list
+    OpenOrActivate(Q(where.fileName));
+    std::vector<std::string> paths;
+    for (int i = 0; i < DocumentCount(); ++i)
+        paths.push_back(Document(i)->FileName());
+    int tab = FindOpenDocument(paths, where.fileName);
+    if (tab < 0)
+        tab = FindOpenDocument(paths, AbsolutePath(Q(where.fileName)).toStdString());
+    CZORVSource* document = Document(tab);
+    if (!document)
+        return;
+    document->CentreLine(where.line);
+    auto position = [document](int line, int column) {
+        return document->SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN,
+                                       static_cast<unsigned long>(std::max(line - 1, 0)),
+                                       static_cast<long>(std::max(column, 0)));
+    };
+    // Columns count from 1; the end column is part of the stretch.
+    const long start = position(where.line, where.column - 1);
+    const long end = position(where.endLine, where.endColumn);
+    document->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(end), start);
+    document->setFocus();
+    ScheduleUpdate();
+}
+
+// --- marks ------------------------------------------------------------------
+
+bool TEditorForm::HasBreakpointAt(int line) const
+{
+    const CZORVSource* active = ActiveEditor();
+    for (int i = 0; i < BreakpointCount; ++i)
+        if (Breakpoints[i].line == line && Breakpoints[i].document == active)
+            return true;
+    return false;
+}
+
+void TEditorForm::ShowExecLine(CZORVSource* document, int line)
+{
+    if (!document)
+        return;
+    ExecEditor = document;
+    ExecLine = line;
+    document->ShowExecLine(line);
+    RefreshGutterMarks();
+}
+
+void TEditorForm::ClearExecLineMark(CZORVSource* document)
+{
+    if (!document)
+        return;
+    document->ClearExecLineMark();
+    if (ExecEditor == document)
+        ExecEditor = nullptr;
+    RefreshGutterMarks();
+}
+
+void TEditorForm::RefreshGutterMarks()
+{
+    for (int i = 0; i < DocumentCount(); ++i) {
+        CZORVSource* document = Document(i);
+        std::vector<int> lines;
+        for (int b = 0; b < BreakpointCount; ++b)
+            if (Breakpoints[b].document == document)
+                lines.push_back(Breakpoints[b].line);
+        document->SetGutterMarks(document == ExecEditor ? ExecLine : 0, lines);
+    }
+}
+
+// --- settings ---------------------------------------------------------------
+
+void TEditorForm::ApplyEditorFontFromOptions()
+{
+    ApplyEditorFont(Options.JavaCodeFontName, Options.JavaCodeFontSize, Options.JavaCodeFontColor);
+}
+
+void TEditorForm::ApplyHighlighterFromOptions()
+{
+    ApplyHighlighter(Options.CommentColor, Options.CommentStyle == 1, Options.JavaDocColor,
+                     Options.JavaDocStyle == 1, Options.NumberColor, Options.StringColor);
+}
+
+void TEditorForm::ShowEditorOptions(const tOptions& options)
+{
+    if (ShowEditorOptionsHook)
+        ShowEditorOptionsHook(options);
+}
+
+void TEditorForm::ApplyHighlighter(uint32_t commentColor, bool commentItalic, uint32_t docColor, bool docItalic,
+                                   uint32_t numberColor, uint32_t stringColor)
+{
+    JavaHighlighter->CommentAttri = {TJavaHighlighter::FromStoredColor(commentColor), commentItalic};
+    JavaHighlighter->DocumentAttri = {TJavaHighlighter::FromStoredColor(docColor), docItalic};
+    JavaHighlighter->NumberAttri.foreground = TJavaHighlighter::FromStoredColor(numberColor);
+    JavaHighlighter->StringAttri.foreground = TJavaHighlighter::FromStoredColor(stringColor);
+    JavaHighlighter->NotifyChanged();
+}
+
+void TEditorForm::ApplyEditorFont(const std::string& name, int size, uint32_t color)
+{
+    QFont font(Q(name), size > 0 ? size : 10);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    EditorFont = font;
+    EditorFontColor = TJavaHighlighter::FromStoredColor(color);
+}
+
+void TEditorForm::ApplyPlacement(const TDesktopPlacement& placement)
+{
+    const TWindowPlacement& m = placement.main;
+    if (m.width > 0 && m.height > 0)
+        setGeometry(m.left, m.top, m.width, m.height);
+    if (ApplyPlacementHook)
+        ApplyPlacementHook(placement);
+}
+
+void TEditorForm::DisconnectSerialPort()
+{
+    if (DisconnectSerialPortHook)
+        DisconnectSerialPortHook();
+}
+
+// --- window -----------------------------------------------------------------
+
+void TEditorForm::AppHint(const QString& hint) { panels_[3]->setText(hint); }
+
+void TEditorForm::AppIdle()
+{
+    if (FirstIdle) {
+        FirstIdle = false;
+        if (services_.OnFirstIdle)
+            RunCommand(services_.OnFirstIdle);
+    }
+}
+
+bool TEditorForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        AppHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TEditorForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    SetStatusPanelHeight(statusPanelHeight_);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        QTimer::singleShot(0, this, [this] { emit FirstShown(); });
+    }
+}
+
+bool TEditorForm::FormCloseQuery()
+{
+    try {
+        while (DocumentCount() > 0)
+            if (!CloseDocument(0))
+                return false;
+    } catch (const EError& e) {
+        ReportSaveFailure(e);
+        return false;
+    }
+    return true;
+}
+
+void TEditorForm::closeEvent(QCloseEvent* event)
+{
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TEditorForm::HandOffReceived(const QString& rawCommandLine, const QString& workingFolder)
+{
+    for (const std::string& word : CCommandTokenizer::HandOffFiles(rawCommandLine.toStdString())) {
+        QString path = Q(word);
+        if (!workingFolder.isEmpty() && QFileInfo(path).isRelative())
+            path = QDir(workingFolder).absoluteFilePath(path);
+        RunCommand([&] { OpenOrActivate(path); });
+    }
+    BringToFront();
+    ScheduleUpdate();
+}
+
+void TEditorForm::BringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}

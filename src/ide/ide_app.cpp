@@ -1,0 +1,109 @@
+#include "ide_app.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+#include <sys/resource.h>
+
+#include "app/command_line.h"
+#include "app/eerror.h"
+#include "app/options_store.h"
+#include "app/status.h"
+#include "editor_form.h"
+#include "error_window.h"
+#include "platform/app_dir.h"
+#include "platform/settings_store_qt.h"
+#include "platform/single_instance.h"
+
+namespace {
+long PeakMemoryKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+std::unique_ptr<QSettingsStore> OpenSettingsStore()
+{
+    const QString file = qEnvironmentVariable("CORVANE_SETTINGS_FILE");
+    if (!file.isEmpty())
+        return std::make_unique<QSettingsStore>(file);
+    return std::make_unique<QSettingsStore>();
+}
+}  // namespace
+
+int RunIde(int argc, char** argv)
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvane Vorla IDE"));
+    QApplication::setOrganizationName(QStringLiteral("QuenmarkInc"));
+
+    // One IDE per user: a second start hands its command line over and ends
+    // without a window.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    SingleInstance instance;
+    if (instance.Start(SingleInstance::JoinCommandLine(arguments)) == SingleInstance::Role::HandedOff)
+        return 0;
+
+    std::unique_ptr<QSettingsStore> store = OpenSettingsStore();
+    SetSettingsStore(store.get());
+    OptionsEnvironment env;
+    env.appDir = ApplicationDirectory();
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        env.desktopWidth = screen->availableGeometry().width();
+        env.desktopHeight = screen->availableGeometry().height();
+    }
+    SetOptionsEnvironment(env);
+
+    int result = 0;
+    {
+        // The windows, in their fixed order; the first is the main window.
+        // Windows of parts not built yet join this list as they arrive:
+        // options, about, progress, error, search, terminal, debugger,
+        // choose path, choose port, project options, identify.
+        TEditorForm form;
+        auto errorWindow = std::make_unique<TErrorWindow>(&form);
+        form.SetErrorWindow(errorWindow.get());
+
+        SetOptionsView(&form);
+        LoadOptions();
+
+        QObject::connect(&instance, &SingleInstance::CommandLineReceived, &form,
+                         [&form](const QString& raw, const QString& folder) { form.HandOffReceived(raw, folder); });
+
+        const StartupState startup = ParseCommandLine(argc, argv);
+        for (const std::string& file : startup.filesToOpen)
+            form.NewDocument(QString::fromStdString(file));
+        for (const EError& e : startup.errors)
+            e.Report(false);
+        if (startup.testMode)
+            StatusPrintf("Test mode (-t) is not available in this build yet.");
+
+        if (qEnvironmentVariableIntValue("CORVANE_IDE_QUIT_AFTER_SHOW") == 1) {
+            QObject::connect(&form, &TEditorForm::FirstShown, &app, [&sinceStart, &form] {
+                const QString grab = qEnvironmentVariable("CORVANE_IDE_GRAB");
+                if (!grab.isEmpty())
+                    form.grab().save(grab);
+                std::printf("first-show-ms %lld\nmax-rss-kb %ld\n", static_cast<long long>(sinceStart.elapsed()),
+                            PeakMemoryKb());
+                std::fflush(stdout);
+                QApplication::exit(0);
+            });
+        }
+        form.show();
+        result = QApplication::exec();
+        SetOptionsView(nullptr);
+    }
+
+    FreeOptions();
+    SetSettingsStore(nullptr);
+    return result;
+}

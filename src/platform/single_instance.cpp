@@ -1,0 +1,117 @@
+#include "single_instance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalSocket>
+
+namespace {
+// A handed-over command line is small; more than this is not a command line.
+constexpr qint64 kMaxCommandLineBytes = 64 * 1024;
+
+bool NeedsQuotes(const QString& argument)
+{
+    if (argument.isEmpty())
+        return true;
+    for (QChar c : argument)
+        if (c.unicode() <= 32)
+            return true;
+    return false;
+}
+}  // namespace
+
+SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
+
+SingleInstance::~SingleInstance()
+{
+    if (server_)
+        server_->close();
+}
+
+QString SingleInstance::DefaultName()
+{
+    const QString overridden = qEnvironmentVariable("CORVANE_INSTANCE_NAME");
+    if (!overridden.isEmpty())
+        return overridden;
+    // The home folder tells users apart on every platform; hashing keeps the
+    // name short and free of path characters.
+    const QByteArray home = QDir::homePath().toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(home, QCryptographicHash::Sha1).toHex().left(16);
+    return QStringLiteral("CorvaneVorlaIde-") + QString::fromLatin1(hash);
+}
+
+QString SingleInstance::JoinCommandLine(const QStringList& arguments)
+{
+    QStringList parts;
+    for (const QString& a : arguments)
+        parts << (NeedsQuotes(a) ? QLatin1Char('"') + a + QLatin1Char('"') : a);
+    return parts.join(QLatin1Char(' '));
+}
+
+SingleInstance::Role SingleInstance::Start(const QString& rawCommandLine, int timeoutMs)
+{
+    // Two copies started at the same moment must not both become the first:
+    // the check and the listen happen under a per-name lock file.
+    QLockFile lock(QDir::temp().filePath(name_ + QStringLiteral(".lock")));
+    lock.setStaleLockTime(10000);
+    const bool locked = lock.tryLock(timeoutMs);
+    if (SendTo(rawCommandLine, timeoutMs))
+        return Role::HandedOff;
+    const bool listening = Listen();
+    if (locked)
+        lock.unlock();
+    return listening ? Role::First : Role::Failed;
+}
+
+bool SingleInstance::SendTo(const QString& rawCommandLine, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(name_);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(QDir::currentPath().toUtf8() + '\0' + rawCommandLine.toUtf8());
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(timeoutMs);
+    return true;
+}
+
+bool SingleInstance::Listen()
+{
+    server_ = std::make_unique<QLocalServer>();
+    // Only this user may hand command lines to this user's IDE.
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(name_)) {
+        // Nobody answered on the name, so what is left of it belongs to a
+        // copy that ended without closing: take it over.
+        QLocalServer::removeServer(name_);
+        if (!server_->listen(name_)) {
+            server_.reset();
+            return false;
+        }
+    }
+    connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::AcceptConnections);
+    return true;
+}
+
+void SingleInstance::AcceptConnections()
+{
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] {
+            buffer->append(socket->readAll());
+            if (buffer->size() > kMaxCommandLineBytes)
+                socket->abort();
+        });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            socket->deleteLater();
+            if (buffer->size() > kMaxCommandLineBytes)
+                return;
+            const qsizetype zero = buffer->indexOf('\0');
+            const QString folder = zero < 0 ? QString() : QString::fromUtf8(buffer->left(zero));
+            emit CommandLineReceived(QString::fromUtf8(buffer->mid(zero + 1)), folder);
+        });
+    }
+}

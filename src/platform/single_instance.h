@@ -1,0 +1,54 @@
+#pragma once
+// SingleInstance: one running IDE per user; a second start hands its command line to the first.
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// The first start of the IDE owns a per-user local socket name and listens on
+// it; a later start finds the name taken, sends its whole command line over
+// the socket and ends. The command line travels as one text, the program path
+// first and arguments that hold blanks in double quotes, so the receiver can
+// split it exactly as the words were typed. The sender's working folder
+// travels ahead of it, separated by a zero character.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    enum class Role { First, HandedOff, Failed };
+
+    // name: the socket name; DefaultName() unless a test wants its own.
+    explicit SingleInstance(QString name = DefaultName(), QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // Per-user name; CORVANE_INSTANCE_NAME in the environment replaces it
+    // (tests run beside a user's IDE without meeting it).
+    static QString DefaultName();
+
+    // The command line as one text: each argument that is empty or holds a
+    // blank or control character is put in double quotes.
+    static QString JoinCommandLine(const QStringList& arguments);
+
+    // Becomes the first instance (listening), or hands rawCommandLine to the
+    // running one. Failed: neither worked (the caller starts as the first one).
+    Role Start(const QString& rawCommandLine, int timeoutMs = 3000);
+
+    bool IsListening() const { return server_ && server_->isListening(); }
+    const QString& Name() const { return name_; }
+
+signals:
+    // Emitted on the listening side for each command line handed over, with
+    // the working folder of the start that sent it (relative file names on
+    // that command line are relative to it, not to this process's folder).
+    void CommandLineReceived(const QString& rawCommandLine, const QString& workingFolder);
+
+private:
+    bool SendTo(const QString& rawCommandLine, int timeoutMs);
+    bool Listen();
+    void AcceptConnections();
+
+    QString name_;
+    std::unique_ptr<QLocalServer> server_;
+};
