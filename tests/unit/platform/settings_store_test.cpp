@@ -1,0 +1,140 @@
+// QSettingsStore in a temporary configuration folder: value types, failures, and a save/load round trip.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "app/options.h"
+#include "app/options_store.h"
+#include "platform/app_dir.h"
+#include "platform/settings_store_qt.h"
+#include "platform/version_text.h"
+
+#include <regex>
+
+namespace {
+
+// Points the per-user QSettings at a fresh temporary folder, never the user's own.
+class QSettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(QSettingsStoreTest, ValuesLiveUnderTheOrganisationAndApplicationNames)
+{
+    {
+        QSettingsStore store;
+        store.WriteIntSetting("Version", 1);
+        store.WriteStringSetting("ClassPath", "/opt/ide/lib;/opt/ide/Projects");
+#ifndef Q_OS_WIN
+        EXPECT_TRUE(store.Settings().fileName().startsWith(dir.path())) << store.Settings().fileName().toStdString();
+#endif
+    }
+#ifndef Q_OS_WIN
+    QFile file(dir.filePath("QuenmarkInc/CorvaneVorla.conf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("Version=1\n")) << text.toStdString();
+#endif
+    QSettingsStore again;
+    EXPECT_EQ(again.ReadIntSetting("Version"), 1);
+    EXPECT_EQ(again.ReadStringSetting("ClassPath"), "/opt/ide/lib;/opt/ide/Projects");
+}
+
+TEST_F(QSettingsStoreTest, IntegersRoundTripIncludingColoursWithTheHighBit)
+{
+    {
+        QSettingsStore store;
+        store.WriteIntSetting("JavaCodeFontColor", static_cast<int>(0x80000008u));
+        store.WriteIntSetting("MainLeft", -4);
+        store.WriteIntSetting("NumberColor", 0x800000);
+    }
+    QSettingsStore store;
+    EXPECT_EQ(static_cast<uint32_t>(store.ReadIntSetting("JavaCodeFontColor")), 0x80000008u);
+    EXPECT_EQ(store.ReadIntSetting("MainLeft"), -4);
+    EXPECT_EQ(store.ReadIntSetting("NumberColor"), 0x800000);
+}
+
+TEST_F(QSettingsStoreTest, MissingOrNonIntegerReadsFailAndMissingTextIsEmpty)
+{
+    QSettingsStore store;
+    store.WriteStringSetting("DebugPort", "three");
+    store.WriteStringSetting("Name", "Jos\xC3\xA9 \xE6\x97\xA5");
+    EXPECT_THROW(store.ReadIntSetting("Version"), SettingsStoreError);
+    EXPECT_THROW(store.ReadIntSetting("DebugPort"), SettingsStoreError);
+    EXPECT_EQ(store.ReadStringSetting("Recent0"), "");
+    QSettingsStore fresh;
+    EXPECT_THROW(fresh.ReadIntSetting("DebugPort"), SettingsStoreError);
+    EXPECT_EQ(fresh.ReadStringSetting("Name"), "Jos\xC3\xA9 \xE6\x97\xA5");
+}
+
+TEST_F(QSettingsStoreTest, AWriteThatCannotReachTheStoreFails)
+{
+    // A plain file where the configuration folder should be.
+    QFile blocker(dir.filePath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QSettingsStore store(dir.filePath("blocked/sub/CorvaneVorla.ini"));
+    EXPECT_THROW(store.WriteIntSetting("Version", 1), SettingsStoreError);
+    EXPECT_THROW(store.WriteStringSetting("ClassPath", "x"), SettingsStoreError);
+}
+
+TEST_F(QSettingsStoreTest, SavedOptionsLoadBackFromAFreshStore)
+{
+    OptionsEnvironment env{"/opt/ide", 1280, 1024};
+    {
+        QSettingsStore store;
+        LoadOptions(store, env, nullptr);
+        Options.ClassPath = "/home/Jos\xC3\xA9/lib;/p";
+        Options.JavaCodeFontSize = 14;
+        Options.DebugPort = 2;
+        RecentFiles[0] = "/p/A.java";
+        SaveOptions(store);
+    }
+    const tOptions saved = Options;
+    Options = tOptions{};
+    QSettingsStore store;
+    LoadOptions(store, env, nullptr);
+    EXPECT_EQ(Options.ClassPath, saved.ClassPath);
+    EXPECT_EQ(Options.CompilerPath, saved.CompilerPath);
+    EXPECT_EQ(Options.JavaCodeFontSize, 14);
+    EXPECT_EQ(Options.JavaCodeFontColor, saved.JavaCodeFontColor);
+    EXPECT_EQ(Options.DebugPort, 2);
+    EXPECT_EQ(Options.NumValidPorts, saved.NumValidPorts);
+    EXPECT_EQ(RecentFiles[0], "/p/A.java");
+    FreeOptions();
+    Options = tOptions{};
+}
+
+TEST(VersionText, IsMajorMinorPatchBuild)
+{
+    EXPECT_TRUE(std::regex_match(GetVersionText(), std::regex(R"(\d+\.\d+\.\d+ build \d+)"))) << GetVersionText();
+}
+
+TEST(ApplicationDirectory, IsTheExecutablesFolderWithNativeSeparators)
+{
+    int argc = 1;
+    char name[] = "platform_tests";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    const std::string dir = ApplicationDirectory();
+    EXPECT_EQ(dir, QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString());
+    EXPECT_FALSE(dir.empty());
+    EXPECT_NE(dir.back(), kNativeSeparator);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(dir) + "/platform_tests"));
+}
+
+} // namespace
