@@ -13,6 +13,8 @@ struct HandOffCase {
     Files files;
 };
 
+void PrintTo(const HandOffCase& c, std::ostream* os) { *os << c.name; }
+
 class HandOff : public ::testing::TestWithParam<HandOffCase> {};
 
 TEST_P(HandOff, OpensTheFilesAfterTheProgramPath)
