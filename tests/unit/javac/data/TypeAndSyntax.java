@@ -1,0 +1,7 @@
+public class TypeAndSyntax {
+    static void f() {
+	int x = "text";
+    }
+    void g( {
+    }
+}

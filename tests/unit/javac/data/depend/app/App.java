@@ -1,0 +1,7 @@
+import util.Tool;
+
+public class App {
+    public static void main() {
+        System.out.println(Tool.name());
+    }
+}

@@ -1,0 +1,7 @@
+package util;
+
+public class Tool {
+    public static String name() {
+        return "tool";
+    }
+}

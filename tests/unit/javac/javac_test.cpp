@@ -1,0 +1,280 @@
+// Tests of corvane-javac: the +E messages with their positions, the class
+// files it writes, the -depend search and the handling of bad input. Each
+// test copies its sources into a fresh folder and runs the real launcher.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;  // standard output and standard error together
+};
+
+std::string ShellQuote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) {
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
+  }
+  return q + "'";
+}
+
+RunResult RunCommand(const std::vector<std::string>& args) {
+  std::string cmd;
+  for (const auto& a : args) cmd += ShellQuote(a) + " ";
+  cmd += "2>&1";
+  RunResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+  int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+RunResult Javac(const std::vector<std::string>& args) {
+  std::vector<std::string> all{CORVANE_JAVAC};
+  all.insert(all.end(), args.begin(), args.end());
+  return RunCommand(all);
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// Class file version bytes 4..7: minor 3, major 45.
+bool IsVersion45_3(const fs::path& classFile) {
+  std::string b = ReadFile(classFile);
+  return b.size() >= 8 && b.compare(0, 4, "\xCA\xFE\xBA\xBE") == 0 && b[4] == 0 && b[5] == 3 &&
+         b[6] == 0 && b[7] == 0x2D;
+}
+
+std::vector<std::string> Lines(const std::string& s) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < s.size()) {
+    size_t nl = s.find('\n', start);
+    if (nl == std::string::npos) nl = s.size();
+    out.push_back(s.substr(start, nl - start));
+    start = nl + 1;
+  }
+  return out;
+}
+
+class JavacTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    dir_ = fs::temp_directory_path() /
+           ("corvane_javac_test_" + std::to_string(::getpid()) + "_" + std::to_string(stamp));
+    fs::create_directories(dir_);
+    fs::copy(JAVAC_TEST_DATA, dir_, fs::copy_options::recursive);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::string Path(const std::string& rel) const { return (dir_ / rel).string(); }
+
+  fs::path dir_;
+};
+
+TEST_F(JavacTest, TypeAndSyntaxErrorsGiveTwoMessagesWithPositions) {
+  // Line 3 starts with a tab, which counts as one column: "text" (with its
+  // quotes) spans columns 10 to 15. Line 5 lacks the ')' after "g(" at column 11.
+  const std::string file = Path("TypeAndSyntax.java");
+  RunResult r = Javac({"+E", "-depend", "-g", file, "-classpath", CLASSLIB_DIR});
+  EXPECT_NE(r.exitCode, 0);
+  std::vector<std::string> lines = Lines(r.output);
+  ASSERT_EQ(lines.size(), 4u) << r.output;
+  EXPECT_EQ(lines[0], file + ":3:10:3:15:");
+  EXPECT_TRUE(std::regex_search(lines[1], std::regex("^ +Semantic Error: Type mismatch"))) << lines[1];
+  EXPECT_EQ(lines[2], file + ":5:11:5:11:");
+  EXPECT_TRUE(std::regex_search(lines[3], std::regex("^ +Syntax Error: .*\\)"))) << lines[3];
+  EXPECT_FALSE(fs::exists(dir_ / "TypeAndSyntax.class"));
+}
+
+TEST_F(JavacTest, PositionsAreTheSameWithCarriageReturnLineEnds) {
+  std::string text = ReadFile(dir_ / "TypeAndSyntax.java");
+  for (const char* ending : {"\r\n", "\r"}) {
+    std::string converted = std::regex_replace(text, std::regex("\n"), ending);
+    const std::string file = Path("Ends.java");
+    WriteFile(file, std::regex_replace(converted, std::regex("TypeAndSyntax"), "Ends"));
+    RunResult r = Javac({"+E", "-g", file, "-classpath", CLASSLIB_DIR});
+    std::vector<std::string> lines = Lines(r.output);
+    ASSERT_EQ(lines.size(), 4u) << r.output;
+    EXPECT_EQ(lines[0], file + ":3:10:3:15:");
+    EXPECT_EQ(lines[2], file + ":5:11:5:11:");
+  }
+}
+
+TEST_F(JavacTest, GoodProgramWritesVersion45_3ClassFilesBesideSources) {
+  // Helper lives in package gpkg below the main file's folder: it is found
+  // there and compiled with it, its class file beside its source.
+  RunResult r = Javac({"+E", "-depend", "-g", Path("good/Good.java"), "-classpath", CLASSLIB_DIR});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.find("Error:"), std::string::npos) << r.output;
+  for (const char* c : {"good/Good.class", "good/Good$Inner.class", "good/gpkg/Helper.class"}) {
+    SCOPED_TRACE(c);
+    ASSERT_TRUE(fs::exists(dir_ / c));
+    EXPECT_TRUE(IsVersion45_3(dir_ / c));
+  }
+}
+
+TEST_F(JavacTest, OutputFolderOptionCollectsClassFiles) {
+  RunResult r = Javac({"-g", "-d", Path("out"), Path("good/Good.java"), "-classpath", CLASSLIB_DIR});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(IsVersion45_3(dir_ / "out/Good.class"));
+  EXPECT_TRUE(IsVersion45_3(dir_ / "out/gpkg/Helper.class"));
+  EXPECT_FALSE(fs::exists(dir_ / "good/Good.class"));
+}
+
+TEST_F(JavacTest, NoHostClassesAreVisible) {
+  // Only the class path is the boot class path: a JDK class does not resolve.
+  const std::string file = Path("Host.java");
+  WriteFile(file, "public class Host {\n  java.util.Vector v;\n}\n");
+  RunResult r = Javac({"+E", "-g", file, "-classpath", CLASSLIB_DIR});
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.output.find(file + ":2:3:2:11:"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Semantic Error:"), std::string::npos);
+}
+
+TEST_F(JavacTest, DependCompilesASourceFoundOnTheClassPath) {
+  const std::string cp = std::string(CLASSLIB_DIR) + ";" + Path("missing-folder") + ";" + Path("depend/deps");
+  const fs::path tool = dir_ / "depend/deps/util/Tool.class";
+  RunResult r = Javac({"+E", "-depend", "-g", Path("depend/app/App.java"), "-classpath", cp});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(IsVersion45_3(dir_ / "depend/app/App.class"));
+  ASSERT_TRUE(IsVersion45_3(tool));
+
+  // A class file older than its source is compiled again.
+  auto old = fs::last_write_time(tool) - std::chrono::hours(1);
+  fs::last_write_time(tool, old);
+  r = Javac({"+E", "-depend", "-g", Path("depend/app/App.java"), "-classpath", cp});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_GT(fs::last_write_time(tool), old);
+}
+
+TEST_F(JavacTest, ErrorInADependencyIsReportedAtTheDependency) {
+  const std::string tool = Path("depend/deps/util/Tool.java");
+  WriteFile(tool, "package util;\n\npublic class Tool {\n  public static String name() { return 1; }\n}\n");
+  RunResult r = Javac({"+E", "-depend", "-g", Path("depend/app/App.java"), "-classpath",
+                       std::string(CLASSLIB_DIR) + ";" + Path("depend/deps")});
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.output.find(tool + ":4:40:4:40:"), std::string::npos) << r.output;
+}
+
+TEST_F(JavacTest, WarningsDoNotFailTheCompile) {
+  const std::string file = Path("Warn.java");
+  WriteFile(file, "public class Warn {\n  static void f() {\n    int unused = 1;\n  }\n}\n");
+  RunResult r = Javac({"+E", "-g", file, "-classpath", CLASSLIB_DIR});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  std::vector<std::string> lines = Lines(r.output);
+  ASSERT_EQ(lines.size(), 2u) << r.output;
+  EXPECT_EQ(lines[0], file + ":3:9:3:14:");
+  EXPECT_TRUE(std::regex_search(lines[1], std::regex("^ +Warning: ")));
+}
+
+TEST_F(JavacTest, BadInputGivesOneCleanMessage) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* expected;  // text the output must hold
+  };
+  const std::string missing = Path("NoSuchFile.java");
+  const std::vector<Case> cases = {
+      {"missing file", {"+E", "-depend", "-g", missing, "-classpath", CLASSLIB_DIR},
+       "Semantic Error: Cannot read the source file"},
+      {"folder instead of file", {"+E", "-g", Path("good"), "-classpath", CLASSLIB_DIR},
+       "Semantic Error: Cannot read the source file"},
+      {"unknown option", {"+E", "-frobnicate", Path("good/Good.java")}, "corvane-javac: unknown option"},
+      {"class path value missing", {"+E", Path("good/Good.java"), "-classpath"}, "corvane-javac: missing value"},
+      {"no file", {"+E", "-g"}, "corvane-javac: no source file given"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = Javac(c.args);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Exception"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("\tat "), std::string::npos) << r.output;
+  }
+  // The missing file is reported in the location form, so the IDE can list it.
+  RunResult r = Javac({"+E", missing, "-classpath", CLASSLIB_DIR});
+  EXPECT_EQ(Lines(r.output).at(0), missing + ":1:1:1:1:");
+}
+
+// The class library: every source compiles (the build did it) into 45.3
+// class files, and vorla.core declares exactly the natives the linker's
+// native table numbers.
+TEST(ClassLibraryTest, EveryClassFileIsVersion45_3) {
+  int count = 0;
+  for (const auto& e : fs::recursive_directory_iterator(CLASSLIB_DIR)) {
+    if (e.path().extension() != ".class") continue;
+    ++count;
+    EXPECT_TRUE(IsVersion45_3(e.path())) << e.path();
+  }
+  int sources = 0;
+  for (const auto& e : fs::recursive_directory_iterator(CLASSLIB_SOURCES))
+    if (e.path().extension() == ".java") ++sources;
+  EXPECT_GE(count, sources);
+  EXPECT_GT(sources, 30);
+}
+
+TEST(ClassLibraryTest, VorlaCoreDeclaresEveryNativeOfTheTable) {
+  // The rows of the native table other than page rows: class, method.
+  const std::set<std::string> expected = {
+      "CPU.writeRegister", "CPU.readRegister", "CPU.writeObject", "CPU.delay",     "CPU.message",
+      "CPU.count",         "CPU.rcTime",       "CPU.pulseIn",     "CPU.pulseOut",  "CPU.readPin",
+      "CPU.writePin",      "CPU.shiftIn",      "CPU.shiftOut",    "CPU.carry",     "CPU.uninstall",
+      "CPU.install",       "CPU.nap",          "CPU.setOutput",   "CPU.setInput",  "CPU.readSRAM",
+      "CPU.writeSRAM",     "EEPROM.eeRead",    "EEPROM.eeWrite",  "Uart.txInit",   "Uart.rxInit",
+      "Uart.rxRead",       "Callback.returnTwo", "Timer.init",    "Timer.latch",   "PWM.install",
+      "PWM.updateInternal", "DAC.install",     "ADC.install",     "Terminal.getByte"};
+  std::set<std::string> found;
+  std::vector<std::string> args{JAVAP, "-p", "-cp", CLASSLIB_DIR};
+  for (const auto& e : fs::directory_iterator(fs::path(CLASSLIB_DIR) / "vorla" / "core"))
+    if (e.path().extension() == ".class") args.push_back("vorla.core." + e.path().stem().string());
+  RunResult r = RunCommand(args);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::string cls;
+  std::regex classLine(R"(class vorla\.core\.(\w+))");
+  std::regex nativeLine(R"(\bnative\b.*\s(\w+)\()");
+  for (const std::string& line : Lines(r.output)) {
+    std::smatch m;
+    if (std::regex_search(line, m, classLine))
+      cls = m[1];
+    else if (std::regex_search(line, m, nativeLine)) {
+      std::string name = cls + "." + m[1].str();
+      EXPECT_TRUE(found.insert(name).second) << "overloaded native " << name;
+    }
+  }
+  EXPECT_EQ(found, expected);
+}
+
+}  // namespace
