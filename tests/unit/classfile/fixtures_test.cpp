@@ -4,6 +4,7 @@
 
 #if defined(CLASSFILE_FIXTURES_DIR) && defined(CLASSLIB_DIR)
 
+#include <algorithm>
 #include <fstream>
 
 #include "class_set.h"
@@ -165,6 +166,37 @@ TEST(Fixtures, ExceptionTable)
     EXPECT_EQ(catches, 1);
     EXPECT_GE(finallies, 1);
     EXPECT_EERROR(ecIDE, 48, c.ExceptionEntryAt(m, n));
+}
+
+// The first instruction of a method with that opcode, listed.
+ListedInstruction ListFirst(CJavaClass& c, int m, int opcode)
+{
+    for (int pos = 0; pos < static_cast<int>(c.CodeLength(m));) {
+        int at = pos;
+        if (c.NextInstruction(m, pos) == opcode)
+            return c.ListInstruction(m, at);
+    }
+    ADD_FAILURE() << "opcode " << opcode << " not found";
+    return {};
+}
+
+size_t LineCount(const std::string& text)
+{
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
+TEST(Fixtures, SwitchListings)
+{
+    ClassSet set(kClassPath);
+    CJavaClass& c = set.Get("Switches");
+    ListedInstruction dense = ListFirst(c, c.MethodIndex("dense", "(I)I"), 0xAA);
+    EXPECT_TRUE(dense.isStart);
+    EXPECT_NE(dense.text.find("tableswitch 0 to 2: default="), std::string::npos) << dense.text;
+    EXPECT_EQ(LineCount(dense.text), 4u);
+    ListedInstruction sparse = ListFirst(c, c.MethodIndex("sparse", "(I)I"), 0xAB);
+    EXPECT_NE(sparse.text.find("lookupswitch 3 pairs default="), std::string::npos) << sparse.text;
+    EXPECT_NE(sparse.text.find("\n      -1000: "), std::string::npos) << sparse.text;
+    EXPECT_EQ(LineCount(sparse.text), 4u);
 }
 
 TEST(Fixtures, SourceFileOfAnInnerClass)
