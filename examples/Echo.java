@@ -1,0 +1,29 @@
+import vorla.core.Terminal;
+
+// Talks through the terminal window: type a line and the module sends it
+// back in capitals; type numbers to add them up; an empty line ends.
+public class Echo {
+    public static void main() {
+        char[] line = new char[40];
+        int sum = 0;
+        System.out.println("Type a line (an empty line ends):");
+        while (true) {
+            int n = Terminal.readLine(line);
+            if (n == 0)
+                break;
+            for (int i = 0; i < n; i++)
+                line[i] = Character.toUpperCase(line[i]);
+            System.out.print("> ");
+            System.out.println(new String(line, 0, n));
+            if (Character.isDigit(line[0]) || (n > 1 && line[0] == '-')) {
+                try {
+                    sum += Integer.parseInt(new String(line, 0, n));
+                    System.out.println("sum so far: " + sum);
+                } catch (NumberFormatException e) {
+                    System.out.println("not a number");
+                }
+            }
+        }
+        System.out.println("Bye.");
+    }
+}
