@@ -1,0 +1,17 @@
+#pragma once
+// Compiling a source with corvane-javac and the class path the `corvane` device commands link with.
+
+#include <string>
+
+// ";"-joined, skipping empty parts.
+std::string JoinClassPath(const std::string& a, const std::string& b);
+
+// The class library beside the executable ("lib").
+std::string CliClassLibrary();
+
+// Runs corvane-javac (beside the executable) on file with the class path, its messages
+// passed through to stderr. Returns true when the compile succeeded; false with a reason otherwise.
+bool CompileWithJavac(const std::string& file, const std::string& classPath, std::string& error);
+
+// Status lines go to stderr, so that stdout carries the program's own output only.
+void UseStderrForStatus();
