@@ -7,6 +7,7 @@
 
 #include "options_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -150,6 +151,11 @@ void SetDefaultOptions(const OptionsEnvironment& env, OptionsView* view)
     Options.ValidPorts.fill(0);
     for (int i = 0; i < Options.NumValidPorts; ++i)
         Options.ValidPorts[i] = std::atoi(ports[i].c_str() + 3);
+    // The automatic search tries the known ports in list order; the virtual
+    // module goes last so that a connected module is found first and the
+    // virtual one answers only when no hardware does.
+    std::stable_partition(Options.ValidPorts.begin(), Options.ValidPorts.begin() + Options.NumValidPorts,
+                          [](int port) { return port != kVirtualPortNumber; });
 
     Options.SingleStep = false;
     Options.debugComLevel = 0;

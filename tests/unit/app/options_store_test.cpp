@@ -145,9 +145,11 @@ TEST_F(OptionsStoreTest, DefaultsFollowTheTable)
     EXPECT_EQ(Options.ClassPath, P("lib") + ";" + P("Projects"));
     EXPECT_EQ(Options.CompilerPath, P("corvane-javac"));
     EXPECT_EQ(Options.DebugPort, 0);
+    // Port 1, the virtual module, is tried last.
     EXPECT_EQ(Options.NumValidPorts, 2);
-    EXPECT_EQ(Options.ValidPorts[0], 1);
-    EXPECT_EQ(Options.ValidPorts[1], 3);
+    EXPECT_EQ(Options.ValidPorts[0], 3);
+    EXPECT_EQ(Options.ValidPorts[1], 1);
+    EXPECT_EQ(Options.ValidPorts[2], 0);
     EXPECT_FALSE(Options.SingleStep);
     EXPECT_EQ(Options.debugComLevel, 0);
     EXPECT_FALSE(Options.debugLinker);
@@ -221,7 +223,9 @@ TEST_F(OptionsStoreTest, MoreThanTwentyPortsListTwenty)
     FakePorts ports(many);
     SetDefaultOptions(env, nullptr);
     EXPECT_EQ(Options.NumValidPorts, 20);
-    EXPECT_EQ(Options.ValidPorts[19], 20);
+    EXPECT_EQ(Options.ValidPorts[0], 2);
+    EXPECT_EQ(Options.ValidPorts[18], 20);
+    EXPECT_EQ(Options.ValidPorts[19], 1);
 }
 
 TEST_F(OptionsStoreTest, FullStoreLoadsEveryValueAndShowsIt)
@@ -393,7 +397,8 @@ TEST_F(OptionsStoreTest, SaveWritesInOrderWithoutPlacementAndOnlyFilledRecentSlo
         "ValidPort0", "ValidPort1", "OpenDialogPath", "SaveDialogPath", "Recent0", "Recent1", "Recent2"};
     EXPECT_EQ(store.WriteLog(), order);
     EXPECT_EQ(std::get<int>(store.Values().at("JavaCodeFontColor")), static_cast<int>(0x80000008u));
-    EXPECT_EQ(std::get<int>(store.Values().at("ValidPort1")), 3);
+    EXPECT_EQ(std::get<int>(store.Values().at("ValidPort0")), 3);
+    EXPECT_EQ(std::get<int>(store.Values().at("ValidPort1")), 1);
 
     // What was saved loads back into the same record.
     const tOptions saved = Options;

@@ -9,7 +9,11 @@
 
 #include "app/options.h"
 #include "app/options_store.h"
+#include "app/port_list.h"
+#include "app/settings_store.h"
 #include "platform/app_dir.h"
+#include "platform/port_map.h"
+#include "platform/settings_session.h"
 #include "platform/settings_store_qt.h"
 #include "platform/version_text.h"
 
@@ -135,6 +139,37 @@ TEST(ApplicationDirectory, IsTheExecutablesFolderWithNativeSeparators)
     EXPECT_FALSE(dir.empty());
     EXPECT_NE(dir.back(), kNativeSeparator);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(dir) + "/platform_tests"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QSettingsStoreTest, SessionInstallsTheStorePortsAndFolder)
+{
+    int argc = 1;
+    char name[] = "platform_tests";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    {
+        SettingsSession session(1920, 1080);
+        EXPECT_EQ(GetSettingsStore(), &session.Store());
+        EXPECT_EQ(GetPortList(), &session.Ports());
+        EXPECT_EQ(GetOptionsEnvironment().appDir, ApplicationDirectory());
+        EXPECT_EQ(GetOptionsEnvironment().desktopWidth, 1920);
+        LoadOptions();
+        EXPECT_EQ(Options.CompilerPath, JoinAppPath(ApplicationDirectory(), "corvane-javac"));
+        EXPECT_GE(Options.NumValidPorts, 1);
+        SaveOptions();
+    }
+    EXPECT_EQ(GetSettingsStore(), nullptr);
+    EXPECT_EQ(GetPortList(), nullptr);
+    QSettingsStore reread;
+    EXPECT_EQ(reread.ReadIntSetting("Version"), 1);
+    FreeOptions();
+    Options = tOptions{};
 }
 
 } // namespace
