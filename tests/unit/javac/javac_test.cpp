@@ -277,4 +277,35 @@ TEST(ClassLibraryTest, VorlaCoreDeclaresEveryNativeOfTheTable) {
   EXPECT_EQ(found, expected);
 }
 
+TEST(ClassLibraryTest, LibraryPageListsEveryPublicMember) {
+  // doc/library.html is made from the sources by lib/tools/make_library_html.py;
+  // this catches a page that was not made again after the library changed.
+  const std::string page = ReadFile(LIBRARY_PAGE);
+  ASSERT_FALSE(page.empty());
+  // Class files are named by path, so the JDK's own java.lang is not read.
+  std::vector<std::string> args{JAVAP, "-public"};
+  for (const auto& e : fs::recursive_directory_iterator(CLASSLIB_DIR))
+    if (e.path().extension() == ".class") args.push_back(e.path().string());
+  RunResult r = RunCommand(args);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::regex classLine(R"(^public .*class ([\w.]+))");
+  std::regex memberLine(R"(^  public .*?(\w+)\()");
+  std::string section;
+  std::string cls;
+  for (const std::string& line : Lines(r.output)) {
+    std::smatch m;
+    if (std::regex_search(line, m, classLine)) {
+      cls = m[1];
+      size_t at = page.find("id=\"" + cls + "\"");
+      ASSERT_NE(at, std::string::npos) << cls << " is not on the page";
+      size_t end = page.find("<h3", at + 1);
+      section = page.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    } else if (std::regex_search(line, m, memberLine)) {
+      std::string name = m[1].str();
+      if (name.find('.') != std::string::npos) name = name.substr(name.rfind('.') + 1);
+      EXPECT_NE(section.find(name + "("), std::string::npos) << cls << "." << name << " is not on the page";
+    }
+  }
+}
+
 }  // namespace

@@ -103,37 +103,61 @@ public class PrintStream {
         print('\n');
     }
 
-    /** @param s the text printed before the line end */
+    /**
+     * Prints a text (null prints "null") and ends the line.
+     *
+     * @param s the value printed
+     */
     public void println(String s) {
         print(s);
         println();
     }
 
-    /** @param i the number printed before the line end */
+    /**
+     * Prints a number in decimal and ends the line.
+     *
+     * @param i the value printed
+     */
     public void println(int i) {
         print(i);
         println();
     }
 
-    /** @param c the character printed before the line end */
+    /**
+     * Prints one character and ends the line.
+     *
+     * @param c the value printed
+     */
     public void println(char c) {
         print(c);
         println();
     }
 
-    /** @param b the truth value printed before the line end */
+    /**
+     * Prints "true" or "false" and ends the line.
+     *
+     * @param b the value printed
+     */
     public void println(boolean b) {
         print(b);
         println();
     }
 
-    /** @param chars the characters printed before the line end */
+    /**
+     * Prints characters and ends the line.
+     *
+     * @param chars the value printed
+     */
     public void println(char[] chars) {
         print(chars);
         println();
     }
 
-    /** @param obj the object printed before the line end */
+    /**
+     * Prints obj.toString() (or "null") and ends the line.
+     *
+     * @param obj the value printed
+     */
     public void println(Object obj) {
         print(obj);
         println();

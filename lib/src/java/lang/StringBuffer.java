@@ -147,6 +147,8 @@ public final class StringBuffer {
     }
 
     /**
+     * Replaces the character at an index.
+     *
      * @param index 0 to length() - 1
      * @param c     the new character
      * @throws StringIndexOutOfBoundsException when the index is out of range

@@ -35,10 +35,10 @@ public class ADC {
     public static native int install(int inPin, int outPin);
 
     /**
-     * @return the latest measurement, 0 to 255
+     * @return the latest measurement, 0 to 255 (0 once stopped)
      */
     public int value() {
-        return CPU.readRegister(slot * 16);
+        return slot >= 0 ? CPU.readRegister(slot * 16) : 0;
     }
 
     /** Stops the converter and frees its slot. */

@@ -58,7 +58,7 @@ public final class CPU {
     }
 
     /**
-     * Writes a register (native 0).
+     * Writes a byte into a register (native 0).
      *
      * @param address register address; only its low 8 bits are used (0 to 255)
      * @param value   the byte written; only its low 8 bits are used. For a
@@ -70,7 +70,7 @@ public final class CPU {
     public static native void writeRegister(int address, int value);
 
     /**
-     * Reads a register (native 1).
+     * Reads a register, a byte 0 to 255 (native 1).
      *
      * <p>Slot registers: for an ADC, register 0 (address slot × 16) is its
      * latest sample, 0 to 255; for a transmit UART, register 1 is the number
@@ -99,8 +99,8 @@ public final class CPU {
     public static native void writeObject(Object obj, int offset, int value);
 
     /**
-     * Waits (native 3). The program does nothing else meanwhile;
-     * installed peripherals go on running.
+     * Waits time × 100 microseconds (native 3). The program does nothing
+     * else meanwhile; installed peripherals go on running.
      *
      * @param time the wait in units of 100 microseconds (10 = 1 ms, 32767 =
      *             3.2767 s); 0 or less returns at once
@@ -170,8 +170,8 @@ public final class CPU {
     public static native void pulseOut(int pin, int length, boolean level);
 
     /**
-     * Reads the level of a pin (native 10). The pin's direction is not
-     * changed: an output reads the level it drives.
+     * Reads the level of a pin, true for high (native 10). The pin's
+     * direction is not changed: an output reads the level it drives.
      *
      * @param pin the pin, 0 to 15
      * @return true when the pin is high

@@ -33,9 +33,11 @@ public final class Terminal {
      * @return the byte, 0 to 255
      */
     public static int read() {
+        // Ask again at once while bytes keep coming (a file being sent);
+        // rest 5 ms after an empty answer to spare the serial line.
         int b;
         while ((b = getByte()) < 0)
-            CPU.delay(10);
+            CPU.delay(50);
         return b;
     }
 
