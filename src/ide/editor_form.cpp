@@ -458,7 +458,12 @@ CZORVSource* TEditorForm::NewDocument(const QString& path)
 
         if (!path.isEmpty()) {
             document->LoadFromFile(Q(document->FileName()));
-            if (!QFileInfo(Q(document->FileName())).isWritable())
+            // Read-only: not writable for this user, or marked so for
+            // everyone (no write permission at all), which holds even for
+            // the superuser.
+            const QFileInfo info(Q(document->FileName()));
+            constexpr auto kAnyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+            if (!info.isWritable() || !(info.permissions() & kAnyWrite))
                 document->setReadOnly(true);
             const std::string cpf = document->ProjectFilePath();
             if (!cpf.empty() && QFileInfo::exists(Q(cpf)) && services_.LoadProject) {

@@ -135,15 +135,25 @@ void CZORVSource::WriteToFile(const QString& path) const
     // Never fall back to writing the old file in place: a failure must leave it whole.
     file.setDirectWriteFallback(false);
     auto fail = [&](int err) {
-        throw EError(ecIDE, 17, path.toStdString(), err, file.errorString().toStdString());
+        const std::string reason = file.errorString().toStdString();
+        file.cancelWriting();
+        throw EError(ecIDE, 17, path.toStdString(), err, reason.empty() ? std::string(std::strerror(err)) : reason);
     };
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (a full disk, a size limit) shows
+    // here and not in a buffer flush whose failure the commit would miss.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(errno);
-    if (file.write(bytes) != bytes.size())
-        fail(errno);
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        errno = 0;
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            fail(errno ? errno : EIO);
+        done += n;
+    }
     if (!file.commit())
-        fail(errno);
+        fail(errno ? errno : EIO);
 }
 
 int CZORVSource::CaretColumn() const

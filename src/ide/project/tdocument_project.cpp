@@ -1,0 +1,73 @@
+#include "project/tdocument_project.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "app/eerror.h"
+#include "app/options.h"
+#include "zorv_source.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+void TDocumentProject::SaveProjectFile()
+{
+    const std::vector<uint8_t> bytes = WriteProjectFile(Options);
+    QSaveFile file(Q(Options.OptionsFile));
+    if (!file.open(QIODevice::WriteOnly))
+        throw EError(ecIDE, 17, Options.OptionsFile, static_cast<int>(file.error()), file.errorString().toStdString());
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    if (!file.commit())
+        throw EError(ecIDE, 17, Options.OptionsFile, static_cast<int>(file.error()), file.errorString().toStdString());
+}
+
+std::unique_ptr<TDocumentProject> LoadProject(const std::string& cpfPath, const std::string& mainFile)
+{
+    QFile file(Q(cpfPath));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EError(ecIDE, 50);
+    const QByteArray data = file.readAll();
+    TProjectOptions options = NewProjectOptions();
+    options.OptionsFile = cpfPath;
+    options.MainFile = mainFile;
+    ReadProjectFile(reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()), options);
+    return std::make_unique<TDocumentProject>(std::move(options));
+}
+
+std::unique_ptr<TDocumentProject> LoadProjectForPage(const std::string& pagePath)
+{
+    const std::string cpf = ProjectFileNameFor(pagePath);
+    if (!QFileInfo(Q(cpf)).isFile())
+        return nullptr;
+    try {
+        return LoadProject(cpf, pagePath);
+    } catch (const EError& e) {
+        e.Report();
+        return nullptr;
+    }
+}
+
+void SaveProjectForPage(CZORVSource& page)
+{
+    if (CDocumentProject* project = page.Project())
+        project->SaveProjectFile();
+}
+
+TProjectOptions* ProjectOptionsOf(CZORVSource* page)
+{
+    if (!page)
+        return nullptr;
+    auto* project = dynamic_cast<TDocumentProject*>(page->Project());
+    return project ? &project->Options : nullptr;
+}
+
+std::string BuildClassPath(CZORVSource* projectSource)
+{
+    if (const TProjectOptions* options = ProjectOptionsOf(projectSource))
+        return options->Classpath;
+    return Options.ClassPath;
+}

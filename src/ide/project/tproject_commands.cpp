@@ -1,0 +1,86 @@
+#include "project/tproject_commands.h"
+
+#include <QWidget>
+
+#include "app/project_file.h"
+#include "options/toptions_form.h"
+#include "project/tdocument_project.h"
+#include "project/tproject_options_form.h"
+#include "zorv_source.h"
+
+TProjectCommands::TProjectCommands(QWidget* owner, TProjectHost host, TOptionsForm* optionsForm)
+    : QObject(owner),
+      host_(std::move(host)),
+      optionsForm_(optionsForm),
+      projectForm_(new TProjectOptionsForm(owner, optionsForm ? optionsForm->ChoosePath() : nullptr))
+{
+    projectForm_->ExecDialog = [this](QDialog& d) { return Exec(d); };
+}
+
+int TProjectCommands::Exec(QDialog& dialog) { return host_.ExecDialog ? host_.ExecDialog(dialog) : dialog.exec(); }
+
+TProjectOptions* TProjectCommands::ActiveProjectOptions() const
+{
+    return host_.ProjectSource ? ProjectOptionsOf(host_.ProjectSource()) : nullptr;
+}
+
+void TProjectCommands::MakeProjectExecute()
+{
+    CZORVSource* page = host_.ShownPage ? host_.ShownPage() : nullptr;
+    if (!page)
+        return;
+    if (!page->Project() && !page->IsUntitled()) {
+        TProjectOptions options = NewProjectOptions();
+        options.OptionsFile = ProjectFileNameFor(page->FileName());
+        options.MainFile = page->FileName();
+        auto project = std::make_unique<TDocumentProject>(std::move(options));
+        TDocumentProject* raw = project.get();
+        page->SetProject(std::move(project));
+        raw->SaveProjectFile();
+    }
+    if (page->Project() && host_.ProjectSource && !host_.ProjectSource() && host_.SetProjectSource)
+        host_.SetProjectSource(page);
+    if (host_.RefreshTabImages)
+        host_.RefreshTabImages();
+}
+
+bool TProjectCommands::DebugSessionAllows()
+{
+    if (!host_.HasDeviceSession || !host_.HasDeviceSession())
+        return true;
+    if (!host_.AskAbortDebugging || !host_.AskAbortDebugging("A debug session is in progress. Abort debugging?"))
+        return false;
+    if (host_.EndDebug)
+        host_.EndDebug();
+    return true;
+}
+
+void TProjectCommands::SelectProjectExecute()
+{
+    CZORVSource* page = host_.ShownPage ? host_.ShownPage() : nullptr;
+    if (page && page->Project() && DebugSessionAllows() && host_.SetProjectSource)
+        host_.SetProjectSource(page);
+    if (host_.RefreshTabImages)
+        host_.RefreshTabImages();
+}
+
+void TProjectCommands::ProjectOptionsExecute()
+{
+    CZORVSource* active = host_.ProjectSource ? host_.ProjectSource() : nullptr;
+    TProjectOptions* options = ProjectOptionsOf(active);
+    if (!options)
+        return;
+    projectForm_->SetProjectOptions(options);
+    const int result = Exec(*projectForm_);
+    projectForm_->SetProjectOptions(nullptr);
+    // The edited project's own file is written at once, so the change does
+    // not wait for its page to be saved or closed.
+    if (result == QDialog::Accepted)
+        SaveProjectForPage(*active);
+}
+
+void TProjectCommands::GlobalOptionsExecute()
+{
+    if (optionsForm_)
+        Exec(*optionsForm_);
+}
