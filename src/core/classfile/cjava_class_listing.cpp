@@ -1,5 +1,6 @@
 // CJavaClass: type names, constant texts and the bytecode listing of tov.out and the traces.
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -15,15 +16,21 @@ std::string Format(size_t bufferSize, const char* format, ...)
 {
     if (bufferSize == 0)
         return std::string();
-    std::string out(bufferSize, '\0');
+    // The usual sizes fit on the stack; the listing formats one text per code byte.
+    char small[kListingBufferSize + 4];
+    std::string large;
+    char* buffer = small;
+    if (bufferSize > sizeof small) {
+        large.resize(bufferSize);
+        buffer = large.data();
+    }
     va_list args;
     va_start(args, format);
-    int n = std::vsnprintf(out.data(), bufferSize, format, args);
+    int n = std::vsnprintf(buffer, bufferSize, format, args);
     va_end(args);
     if (n < 0)
         n = 0;
-    out.resize(std::min(static_cast<size_t>(n), bufferSize - 1));
-    return out;
+    return std::string(buffer, std::min(static_cast<size_t>(n), bufferSize - 1));
 }
 
 int16_t S16(const uint8_t* p)
