@@ -12,7 +12,7 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 bash scripts/install-deps.sh </dev/null
 GEN=()
 [ -f "$BUILD_DIR/CMakeCache.txt" ] || GEN=(-G Ninja)
-CXX=clang++ cmake -S . -B "$BUILD_DIR" "${GEN[@]}" -DCORVANE_FUZZ=ON -DCORVANE_GUI=OFF -DCORVANE_BENCH=OFF \
+CXX=clang++ cmake -S . -B "$BUILD_DIR" "${GEN[@]}" -DCORVANE_FUZZ=ON -DCORVANE_BENCH=OFF \
   -DCMAKE_CXX_COMPILER=clang++ </dev/null
 
 mapfile -t TARGETS < <(cmake --build "$BUILD_DIR" --target help </dev/null | sed -n 's/^\([A-Za-z0-9_.-]*-fuzzer\):.*/\1/p' | sort -u)
