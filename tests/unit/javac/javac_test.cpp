@@ -229,6 +229,18 @@ TEST_F(JavacTest, BadInputGivesOneCleanMessage) {
   EXPECT_EQ(Lines(r.output).at(0), missing + ":1:1:1:1:");
 }
 
+TEST_F(JavacTest, ClassFileThatCannotBeWrittenIsReportedAtTheSource) {
+  // A folder where the class file should go makes the write fail.
+  fs::create_directories(dir_ / "good/Good.class");
+  const std::string file = Path("good/Good.java");
+  RunResult r = Javac({"+E", "-g", file, "-classpath", CLASSLIB_DIR});
+  EXPECT_NE(r.exitCode, 0);
+  std::vector<std::string> lines = Lines(r.output);
+  ASSERT_EQ(lines.size(), 2u) << r.output;
+  EXPECT_EQ(lines[0], file + ":1:1:1:1:");
+  EXPECT_TRUE(std::regex_search(lines[1], std::regex("^ +Semantic Error: No .class file created"))) << lines[1];
+}
+
 // The class library: every source compiles (the build did it) into 45.3
 // class files, and vorla.core declares exactly the natives the linker's
 // native table numbers.

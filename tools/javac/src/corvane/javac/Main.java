@@ -81,8 +81,7 @@ public final class Main {
         for (String f : files) {
             File file = new File(f);
             if (!file.isFile() || !file.canRead()) {
-                out.println(f + ":1:1:1:1:");
-                out.println("    Semantic Error: Cannot read the source file \"" + f + "\".");
+                reportAt(out, f, "Cannot read the source file \"" + f + "\".");
                 unreadable = true;
                 continue;
             }
@@ -92,10 +91,10 @@ public final class Main {
             return EXIT_ERRORS;
         if (outputDir != null) {
             File d = new File(outputDir);
-            if (!d.isDirectory() && !d.mkdirs())
-                throw new UsageException("cannot create the output folder \"" + outputDir + "\"");
-            if (!d.canWrite())
-                throw new UsageException("cannot write to the output folder \"" + outputDir + "\"");
+            if ((!d.isDirectory() && !d.mkdirs()) || !d.canWrite()) {
+                reportAt(out, sources.get(0), "Cannot write class files to the folder \"" + outputDir + "\".");
+                return EXIT_ERRORS;
+            }
         }
 
         // Search path: the source roots of the given files first (so sibling
@@ -138,21 +137,31 @@ public final class Main {
 
             ProblemLog problems = ProblemLog.read(log);
             int errors = problems.print(out, sources.get(0));
-            if (!ok && errors == 0) {
-                // A failure the log does not hold a problem for (a class file
-                // that could not be written, for instance): pass on what the
-                // compiler said, one line at a time.
-                String text = (ecjErr.toString() + "\n" + ecjOut.toString()).trim();
-                String first = text.isEmpty() ? "the compiler failed without a message" : text.split("\\R")[0];
-                throw new UsageException(first);
+            // A failure the log holds no problem for (a class file that could
+            // not be written, for instance) is reported on the first source
+            // with the compiler's own first line, so the IDE lists it too.
+            String extra = (ecjErr.toString() + "\n" + ecjOut.toString()).trim();
+            if (extra.contains("No .class file created")) {
+                String line = extra.substring(extra.indexOf("No .class file created")).split("\\R")[0];
+                reportAt(out, sources.get(0), line);
+                return EXIT_ERRORS;
             }
-            String extra = ecjErr.toString().trim();
-            if (ok && extra.contains("No .class file created"))
-                throw new UsageException(extra.split("\\R")[0]);
+            if (!ok && errors == 0) {
+                reportAt(out, sources.get(0), extra.isEmpty()
+                        ? "The compiler failed without a message."
+                        : extra.split("\\R")[0]);
+                return EXIT_ERRORS;
+            }
             return (ok && errors == 0) ? EXIT_OK : EXIT_ERRORS;
         } finally {
             Files.deleteIfExists(log.toPath());
         }
+    }
+
+    /** An error that belongs to no position of the file: reported at its start. */
+    private static void reportAt(PrintStream out, String file, String text) {
+        out.println(file + ":1:1:1:1:");
+        out.println("    Semantic Error: " + text.replace('\r', ' ').replace('\n', ' '));
     }
 
     private static boolean isArchive(String name) {
