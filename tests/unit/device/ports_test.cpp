@@ -175,3 +175,25 @@ TEST_F(PortsTest, NoModuleAnywhereIsIDE54)
 }
 
 } // namespace
+
+#include "device/identify_scan.h"
+
+namespace {
+
+TEST_F(PortsTest, IdentifyScanRowsForModuleUnpoweredAndNoCable)
+{
+    InstallModule(port, 2);
+    port.Line(3).echo = false;  // a cable, but the module has no power
+    std::vector<IdentifyRow> rows = IdentifyScan(port, KnownPorts(), clock);
+    ASSERT_EQ(rows.size(), 3u);
+    auto text = [](const IdentifyRow& r) {
+        return r.port + "|" + r.deviceType + "|" + r.version + "|" + (r.loopback ? "Yes" : "No") + "|" +
+               (r.echo ? "Yes" : "No") + "|" + (r.gotStatus ? "Yes" : "No");
+    };
+    EXPECT_EQ(text(rows[0]), "COM1|||No|No|No");
+    EXPECT_EQ(text(rows[1]), "COM2|Corvane|$53|Yes|Yes|Yes");
+    EXPECT_EQ(text(rows[2]), "COM3|||Yes|No|No");
+    EXPECT_FALSE(port.IsOpen());
+}
+
+} // namespace
