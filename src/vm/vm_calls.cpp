@@ -1,0 +1,198 @@
+// Calls, returns, natives, exceptions and VM faults of the module's virtual machine.
+#include "vm/vm_interpreter.h"
+
+namespace {
+
+// Frame size words of a method record: parameter bytes (without the
+// exception-table bit) plus local bytes.
+uint32_t FrameLocalBytes(const VmMemory& m, uint16_t record)
+{
+    return (m.Byte(record) & 0x7Fu) + m.Byte(static_cast<uint16_t>(record + 1));
+}
+
+}  // namespace
+
+VmInterpreter::Flow VmInterpreter::Invoke(uint16_t record, uint16_t returnAddress, uint16_t invokePc)
+{
+    VmMemory& m = memory_;
+    if (m.Byte(static_cast<uint16_t>(record + 2)) & 0x80)
+        return CallNative(record, invokePc);
+    uint32_t params = m.Byte(record) & 0x7Fu;
+    uint32_t l2 = FrameLocalBytes(m, record);
+    uint16_t newFp = static_cast<uint16_t>(sp_ - params);
+    uint32_t newSp = static_cast<uint32_t>(newFp) + l2 + 6;
+    if (newSp > stackLimit_ || sp_ < params)
+        return Fault(kFaultStackOverflow, invokePc);
+    m.Fill(static_cast<uint32_t>(newFp) + params, static_cast<uint32_t>(newFp) + l2, 0);
+    m.SetWord(static_cast<uint16_t>(newFp + l2), method_);
+    m.SetWord(static_cast<uint16_t>(newFp + l2 + 2), fp_);
+    m.SetWord(static_cast<uint16_t>(newFp + l2 + 4), returnAddress);
+    fp_ = newFp;
+    sp_ = static_cast<uint16_t>(newSp);
+    method_ = record;
+    pc_ = m.Word(static_cast<uint16_t>(record + 3));
+    return Flow::Next;
+}
+
+VmInterpreter::Flow VmInterpreter::CallNative(uint16_t record, uint16_t invokePc)
+{
+    VmMemory& m = memory_;
+    uint16_t number = m.Word(static_cast<uint16_t>(record + 3));
+    uint32_t params = m.Byte(record) & 0x7Fu;
+    uint16_t args = static_cast<uint16_t>(sp_ - params);
+    bool resuming = waiting_ && waitPc_ == invokePc;
+    uint64_t now = clock_.NowMicros();
+
+    NativeResult result;
+    if (resuming && wakeAt_ != 0) {
+        // A native that takes time has its result ready; deliver it when due.
+        if (now < wakeAt_) {
+            stopReason_ = VmStop::Waiting;
+            return Flow::Stop;
+        }
+        result = pendingResult_;
+        result.readyAt = 0;
+    } else {
+        NativeHandler handler = number < natives_.size() ? natives_[number] : nullptr;
+        if (!handler) {
+            result = NativeResult::Raise(kFaultUnsupportedNative);
+        } else {
+            NativeCall call{*this, args, static_cast<int>(params / 2), resuming, now};
+            result = handler(call);
+        }
+    }
+    waiting_ = false;
+    wakeAt_ = 0;
+    switch (result.kind) {
+    case NativeResult::WaitInput:
+        waiting_ = true;
+        waitPc_ = invokePc;
+        stopReason_ = VmStop::Waiting;
+        return Flow::Stop;
+    case NativeResult::Fault:
+        sp_ = args;
+        return Fault(result.value, invokePc);
+    case NativeResult::Void:
+    case NativeResult::Value:
+        break;
+    }
+    if (result.readyAt > now) {
+        waiting_ = true;
+        waitPc_ = invokePc;
+        wakeAt_ = result.readyAt;
+        pendingResult_ = result;
+        stopReason_ = VmStop::Waiting;
+        return Flow::Stop;
+    }
+    sp_ = args;
+    if (result.kind == NativeResult::Value) {
+        m.SetWord(sp_, static_cast<uint16_t>(result.value));
+        sp_ = static_cast<uint16_t>(sp_ + 2);
+    }
+    pc_ = static_cast<uint16_t>(invokePc + 3);
+    return Flow::Next;
+}
+
+void VmInterpreter::Return(bool withValue)
+{
+    const VmMemory& m = memory_;
+    uint32_t l2 = FrameLocalBytes(m, method_);
+    uint16_t caller = m.Word(static_cast<uint16_t>(fp_ + l2));
+    uint16_t callerFp = m.Word(static_cast<uint16_t>(fp_ + l2 + 2));
+    uint16_t ret = m.Word(static_cast<uint16_t>(fp_ + l2 + 4));
+    uint16_t value = m.Word(static_cast<uint16_t>(sp_ - 2));
+    if (caller == 0xFFFF) {
+        // main has returned: the program is over.
+        EndProgram();
+        return;
+    }
+    sp_ = fp_;
+    fp_ = callerFp;
+    method_ = caller;
+    pc_ = static_cast<uint16_t>(ret + 1);
+    if (withValue) {
+        memory_.SetWord(sp_, value);
+        sp_ = static_cast<uint16_t>(sp_ + 2);
+    }
+}
+
+VmInterpreter::Flow VmInterpreter::Throw(uint16_t object, uint16_t throwPc)
+{
+    VmMemory& m = memory_;
+    // Where the exception is reported as thrown: a throw inside
+    // Throwable.throwVMException belongs to the instruction that called it
+    // (the faulting instruction for a VM fault).
+    uint16_t origin = throwPc;
+    if (method_ == throwVmMethod_)
+        origin = m.Word(static_cast<uint16_t>(fp_ + FrameLocalBytes(m, method_) + 4));
+    if (object == 0) {
+        // No OutOfMemoryError could be made at the start: report its class.
+        exception_ = {true, oomClass_, origin};
+        EndProgram();
+        return Flow::Stop;
+    }
+    uint16_t cls = m.Word(object);
+    uint32_t at = throwPc;  // an address inside the instruction that threw or called
+    for (int depth = 0; depth < 20000; ++depth) {
+        uint16_t record = method_;
+        uint32_t l2 = FrameLocalBytes(m, record);
+        if (m.Byte(record) & 0x80) {
+            uint16_t table = m.Word(static_cast<uint16_t>(record + 5));
+            int n = m.Byte(table);
+            for (int i = 0; i < n; ++i) {
+                uint16_t e = static_cast<uint16_t>(table + 1 + 8 * i);
+                // Starts and ends are stored plus 1: an entry covers the
+                // instruction at a when start <= a + 1 < end.
+                uint32_t start = m.Word(e), end = m.Word(static_cast<uint16_t>(e + 2));
+                uint16_t catchClass = m.Word(static_cast<uint16_t>(e + 4));
+                if (start <= at + 1 && at + 1 < end && IsSubclass(cls, catchClass)) {
+                    sp_ = static_cast<uint16_t>(fp_ + l2 + 6);
+                    m.SetWord(sp_, object);
+                    sp_ = static_cast<uint16_t>(sp_ + 2);
+                    pc_ = m.Word(static_cast<uint16_t>(e + 6));
+                    inOverflow_ = false;
+                    stackLimit_ = static_cast<uint16_t>(stackEnd_ - kStackReserve);
+                    return Flow::Next;
+                }
+            }
+        }
+        uint16_t caller = m.Word(static_cast<uint16_t>(fp_ + l2));
+        if (caller == 0xFFFF)
+            break;
+        at = m.Word(static_cast<uint16_t>(fp_ + l2 + 4));
+        sp_ = fp_;
+        fp_ = m.Word(static_cast<uint16_t>(fp_ + l2 + 2));
+        method_ = caller;
+    }
+    exception_ = {true, cls, origin};
+    EndProgram();
+    return Flow::Stop;
+}
+
+VmInterpreter::Flow VmInterpreter::Fault(int code, uint16_t faultPc)
+{
+    if (code == kFaultStackOverflow) {
+        if (inOverflow_) {
+            // Even the reserve is used up: memory is exhausted.
+            return Throw(oomObject_, faultPc);
+        }
+        inOverflow_ = true;
+        stackLimit_ = stackEnd_;
+    }
+    // No room for the call, or an image whose throwVMException is no Java
+    // method: the fault cannot be raised as an exception of its own.
+    if (static_cast<uint32_t>(sp_) + 2 > stackLimit_ || (memory_.Byte(static_cast<uint16_t>(throwVmMethod_ + 2)) & 0x80))
+        return Throw(oomObject_, faultPc);
+    memory_.SetWord(sp_, static_cast<uint16_t>(code));
+    sp_ = static_cast<uint16_t>(sp_ + 2);
+    // The call's return address is the faulting instruction itself, so that
+    // the frame maps to its line and its handlers cover it.
+    return Invoke(throwVmMethod_, faultPc, faultPc);
+}
+
+void VmInterpreter::EndProgram()
+{
+    state_ = State::Ended;
+    waiting_ = false;
+    stopReason_ = VmStop::Ended;
+}

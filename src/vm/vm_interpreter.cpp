@@ -1,0 +1,750 @@
+// The interpreter loop of the module's virtual machine and its program start.
+#include "vm/vm_interpreter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "linker/device_isa.h"
+#include "vm/vm_natives.h"
+
+namespace {
+
+// Image header fields (offsets of the 20-byte header).
+constexpr uint16_t kHdrStaticBytes = 3;
+constexpr uint16_t kHdrMain = 4;
+constexpr uint16_t kHdrObjectClass = 6;
+constexpr uint16_t kHdrThrowVm = 10;
+constexpr uint16_t kHdrStringTable = 12;
+constexpr uint16_t kHdrOomClass = 16;
+constexpr uint16_t kHdrStackBase = 18;
+
+constexpr uint8_t kRunMark = 0xA4;
+constexpr uint8_t kDebugMark = 0x1D;
+
+}  // namespace
+
+int16_t NativeCall::Arg(int i) const
+{
+    return static_cast<int16_t>(vm.Memory().Word(static_cast<uint16_t>(argsAddress + 2 * i)));
+}
+
+VmInterpreter::VmInterpreter(VmHost& host, VmClock& clock) : host_(host), clock_(clock)
+{
+    RegisterStandardNatives(*this);
+}
+
+void VmInterpreter::LoadImage(const uint8_t* image, size_t size)
+{
+    size = std::min<size_t>(size, kModuleMemorySize);
+    memory_.Clear();
+    std::memcpy(memory_.Data(), image, size);
+    std::memcpy(peripherals_.eeprom.data(), image, size);
+    imageSize_ = static_cast<uint32_t>(size);
+    state_ = State::NoProgram;
+}
+
+bool VmInterpreter::HasProgram() const
+{
+    uint8_t mark = memory_.Byte(0);
+    return imageSize_ >= 20 && (mark == kRunMark || mark == kDebugMark);
+}
+
+bool VmInterpreter::StartProgram()
+{
+    state_ = State::NoProgram;
+    waiting_ = false;
+    wakeAt_ = 0;
+    exception_ = {};
+    executed_ = 0;
+    carry_ = false;
+    inOverflow_ = false;
+    haltOpcode_ = 0;
+    peripherals_.Reset(clock_.NowMicros());
+    if (!HasProgram())
+        return false;
+    // The RAM behind the image is cleared: statics and locals start at 0.
+    memory_.Fill(imageSize_, 65536 + 16, 0);
+
+    const VmMemory& m = memory_;
+    staticsBase_ = static_cast<uint16_t>(kModuleMemorySize - 1 - m.Byte(kHdrStaticBytes));
+    stackBase_ = m.Word(kHdrStackBase);
+    // A stack base inside the downloaded image (an image linked for another
+    // firmware) would let the stack overwrite the code: start after the image.
+    if (stackBase_ < imageSize_)
+        stackBase_ = static_cast<uint16_t>((imageSize_ + 15) / 16 * 16);
+    if (static_cast<uint32_t>(stackBase_) + 64 > staticsBase_)
+        return false;  // no room for a stack
+    stackEnd_ = static_cast<uint16_t>(std::min<uint32_t>(stackBase_ + kMaxStackBytes, staticsBase_));
+    stackLimit_ = static_cast<uint16_t>(stackEnd_ - kStackReserve);
+    objectClass_ = m.Word(kHdrObjectClass);
+    throwVmMethod_ = m.Word(kHdrThrowVm);
+    stringTable_ = m.Word(kHdrStringTable);
+    oomClass_ = m.Word(kHdrOomClass);
+    hp_ = staticsBase_;
+
+    // The OutOfMemoryError that an exhausted heap throws is made now, while
+    // there is room: throwing it later needs no allocation.
+    oomObject_ = Allocate(2u + m.Byte(static_cast<uint16_t>(oomClass_ + 2)));
+    if (oomObject_)
+        memory_.SetWord(oomObject_, oomClass_);
+
+    // main's frame: its locals, then no caller.
+    method_ = m.Word(kHdrMain);
+    uint32_t l2 = (m.Byte(method_) & 0x7Fu) + m.Byte(static_cast<uint16_t>(method_ + 1));
+    fp_ = stackBase_;
+    memory_.SetWord(static_cast<uint16_t>(fp_ + l2), 0xFFFF);
+    memory_.SetWord(static_cast<uint16_t>(fp_ + l2 + 2), 0);
+    memory_.SetWord(static_cast<uint16_t>(fp_ + l2 + 4), 0);
+    sp_ = static_cast<uint16_t>(fp_ + l2 + 6);
+    pc_ = m.Word(static_cast<uint16_t>(method_ + 3));
+    if (m.Byte(static_cast<uint16_t>(method_ + 2)) & 0x80)
+        return false;  // a native main cannot be run
+    state_ = State::Ready;
+    return true;
+}
+
+void VmInterpreter::SetBreakpoints(const std::vector<uint16_t>& addresses)
+{
+    breakpointMap_.clear();
+    if (addresses.empty())
+        return;
+    breakpointMap_.assign(65536 + 16, 0);
+    for (uint16_t a : addresses)
+        breakpointMap_[a] = 1;
+}
+
+VmActivity VmInterpreter::Activity(bool running) const
+{
+    switch (state_) {
+    case State::NoProgram:
+        return kActivityNoProgram;
+    case State::Ended:
+        return kActivityEnded;
+    case State::Halted:
+        return kActivityHalted;
+    case State::Ready:
+        break;
+    }
+    if (waiting_)
+        return kActivityWaiting;
+    return running ? kActivityRunning : kActivityStopped;
+}
+
+bool VmInterpreter::IsSubclass(uint16_t cls, uint16_t of) const
+{
+    // At most 255 classes: a longer chain is a corrupt image.
+    for (int i = 0; i < 256 && cls != 0xFFFF; ++i) {
+        if (cls == of)
+            return true;
+        cls = memory_.Word(cls);
+    }
+    return false;
+}
+
+uint16_t VmInterpreter::Allocate(uint32_t size)
+{
+    if (static_cast<uint32_t>(hp_) < size || hp_ - size < stackEnd_)
+        return 0;
+    hp_ = static_cast<uint16_t>(hp_ - size);
+    memory_.Fill(hp_, hp_ + size, 0);
+    return hp_;
+}
+
+VmStop VmInterpreter::Run(uint64_t budget)
+{
+    if (state_ == State::NoProgram)
+        return VmStop::NoProgram;
+    if (state_ == State::Ended)
+        return VmStop::Ended;
+    if (state_ == State::Halted)
+        return VmStop::UnknownOpcode;
+    if (stepLimit_) {
+        if (executed_ >= stepLimit_)
+            return VmStop::StepLimit;
+        budget = std::min(budget, stepLimit_ - executed_);
+    }
+    VmStop stop;
+    if (!breakpointMap_.empty() || trace_)
+        stop = Loop<true>(budget);
+    else
+        stop = Loop<false>(budget);
+    skipBreakpointOnce_ = false;
+    if (stop == VmStop::Budget && stepLimit_ && executed_ >= stepLimit_)
+        return VmStop::StepLimit;
+    return stop;
+}
+
+// The dispatch loop: registers in locals, one switch over the opcode byte.
+// Calls, returns, throws and natives leave the loop's locals in the members
+// while the out-of-line code runs (SAVE/LOAD).
+template <bool kChecked>
+VmStop VmInterpreter::Loop(uint64_t budget)
+{
+    uint8_t* const m = memory_.Data();
+    uint16_t pc = pc_, sp = sp_, fp = fp_;
+    uint16_t limit = stackLimit_;
+    bool carry = carry_;
+    bool skip = skipBreakpointOnce_;
+    uint64_t left = budget;
+    VmStop why = VmStop::Budget;
+
+#define SAVE() (pc_ = pc, sp_ = sp, fp_ = fp, carry_ = carry)
+#define LOAD() (pc = pc_, sp = sp_, fp = fp_, limit = stackLimit_)
+#define U8(a) (m[static_cast<uint16_t>(a)])
+#define S8(a) (static_cast<int8_t>(m[static_cast<uint16_t>(a)]))
+#define U16(a) (static_cast<uint16_t>(m[static_cast<uint16_t>(a)] << 8 | m[static_cast<uint16_t>(a) + 1u]))
+#define S16(a) (static_cast<int16_t>(U16(a)))
+#define W16(a, v)                                              \
+    do {                                                       \
+        uint16_t a_ = static_cast<uint16_t>(a);                \
+        uint16_t v_ = static_cast<uint16_t>(v);                \
+        m[a_] = static_cast<uint8_t>(v_ >> 8);                 \
+        m[a_ + 1u] = static_cast<uint8_t>(v_);                 \
+    } while (0)
+#define NEED(bytes)                                            \
+    do {                                                       \
+        if (static_cast<uint32_t>(sp) + (bytes) > limit)       \
+            goto stack_overflow;                               \
+    } while (0)
+#define PUSH(v)                                                \
+    do {                                                       \
+        NEED(2);                                               \
+        W16(sp, v);                                            \
+        sp = static_cast<uint16_t>(sp + 2);                    \
+    } while (0)
+#define TOP(k) S16(sp - 2 * (k))
+#define POP() (sp = static_cast<uint16_t>(sp - 2), S16(sp))
+#define LOCAL(k) (static_cast<uint16_t>(fp + 2 * (k)))
+#define BRANCH_IF(cond)                                        \
+    do {                                                       \
+        if (cond)                                              \
+            pc = static_cast<uint16_t>(pc + S16(pc + 1));      \
+        else                                                   \
+            pc = static_cast<uint16_t>(pc + 3);                \
+    } while (0)
+#define FLOW(call)                                             \
+    do {                                                       \
+        SAVE();                                                \
+        Flow f_ = (call);                                      \
+        LOAD();                                                \
+        if (f_ == Flow::Stop) {                                \
+            why = stopReason_;                                 \
+            goto leave;                                        \
+        }                                                      \
+    } while (0)
+#define FAULT(code) FLOW(Fault((code), pc))
+
+    for (;;) {
+        if (left == 0)
+            goto leave;
+        if constexpr (kChecked) {
+            if (!breakpointMap_.empty() && breakpointMap_[pc] && !skip) {
+                why = VmStop::Breakpoint;
+                goto leave;
+            }
+            skip = false;
+            if (trace_) {
+                SAVE();
+                trace_(pc);
+            }
+        }
+        --left;
+        switch (m[pc]) {
+        case j_nop:
+            pc += 1;
+            break;
+        case j_iconst_m1:
+        case j_iconst_0:
+        case j_iconst_1:
+        case j_iconst_2:
+        case j_iconst_3:
+        case j_iconst_4:
+        case j_iconst_5:
+            PUSH(m[pc] - j_iconst_0);
+            pc += 1;
+            break;
+        case j_bipush:
+            PUSH(S8(pc + 1));
+            pc += 2;
+            break;
+        case j_sipush:
+            PUSH(S16(pc + 1));
+            pc += 3;
+            break;
+        case j_iload:
+            PUSH(U16(LOCAL(U8(pc + 1))));
+            pc += 2;
+            break;
+        case j_iload_0:
+        case j_iload_1:
+        case j_iload_2:
+        case j_iload_3:
+            PUSH(U16(LOCAL(m[pc] - j_iload_0)));
+            pc += 1;
+            break;
+        case j_istore: {
+            int16_t v = POP();
+            W16(LOCAL(U8(pc + 1)), v);
+            pc += 2;
+            break;
+        }
+        case j_istore_0:
+        case j_istore_1:
+        case j_istore_2:
+        case j_istore_3: {
+            int16_t v = POP();
+            W16(LOCAL(m[pc] - j_istore_0), v);
+            pc += 1;
+            break;
+        }
+        case j_ifeq: { int16_t v = POP(); BRANCH_IF(v == 0); break; }
+        case j_ifne: { int16_t v = POP(); BRANCH_IF(v != 0); break; }
+        case j_iflt: { int16_t v = POP(); BRANCH_IF(v < 0); break; }
+        case j_ifle: { int16_t v = POP(); BRANCH_IF(v <= 0); break; }
+        case j_ifgt: { int16_t v = POP(); BRANCH_IF(v > 0); break; }
+        case j_ifge: { int16_t v = POP(); BRANCH_IF(v >= 0); break; }
+        case j_if_icmpeq:
+        case j_if_acmpeq: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(a == b); break; }
+        case j_if_icmpne:
+        case j_if_acmpne: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(a != b); break; }
+        case j_if_icmplt: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(a < b); break; }
+        case j_if_icmpge: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(a >= b); break; }
+        case j_if_icmpgt: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(a > b); break; }
+        case j_if_icmple: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(a <= b); break; }
+        case j_goto:
+            pc = static_cast<uint16_t>(pc + S16(pc + 1));
+            break;
+        case j_ireturn:
+            SAVE();
+            Return(true);
+            LOAD();
+            if (state_ == State::Ended) {
+                why = VmStop::Ended;
+                goto leave;
+            }
+            break;
+        case j_return:
+            SAVE();
+            Return(false);
+            LOAD();
+            if (state_ == State::Ended) {
+                why = VmStop::Ended;
+                goto leave;
+            }
+            break;
+        case j_invokevirtual: {
+            uint16_t receiver = U16(sp - U8(pc + 1));
+            if (receiver == 0)
+                FAULT(kFaultNullPointer);
+            else
+                FLOW(Invoke(static_cast<uint16_t>(U16(receiver) + U8(pc + 2)), static_cast<uint16_t>(pc + 2), pc));
+            break;
+        }
+        case j_invokestatic:
+            FLOW(Invoke(U16(pc + 1), static_cast<uint16_t>(pc + 2), pc));
+            break;
+        case j_getstatic:
+            PUSH(U16(staticsBase_ + U16(pc + 1)));
+            pc += 3;
+            break;
+        case j_putstatic: {
+            int16_t v = POP();
+            W16(staticsBase_ + U16(pc + 1), v);
+            pc += 3;
+            break;
+        }
+        case j_pop:
+            sp = static_cast<uint16_t>(sp - 2);
+            pc += 1;
+            break;
+        case j_pop2:
+            sp = static_cast<uint16_t>(sp - 4);
+            pc += 1;
+            break;
+        case j_dup:
+            PUSH(TOP(1));
+            pc += 1;
+            break;
+        case j_dup_x1: {  // b a -> a b a
+            NEED(2);
+            int16_t a = TOP(1), b = TOP(2);
+            W16(sp - 4, a);
+            W16(sp - 2, b);
+            W16(sp, a);
+            sp = static_cast<uint16_t>(sp + 2);
+            pc += 1;
+            break;
+        }
+        case j_dup_x2: {  // c b a -> a c b a
+            NEED(2);
+            int16_t a = TOP(1), b = TOP(2), c = TOP(3);
+            W16(sp - 6, a);
+            W16(sp - 4, c);
+            W16(sp - 2, b);
+            W16(sp, a);
+            sp = static_cast<uint16_t>(sp + 2);
+            pc += 1;
+            break;
+        }
+        case j_dup2: {  // b a -> b a b a
+            NEED(4);
+            int16_t a = TOP(1), b = TOP(2);
+            W16(sp, b);
+            W16(sp + 2, a);
+            sp = static_cast<uint16_t>(sp + 4);
+            pc += 1;
+            break;
+        }
+        case j_dup2_x1: {  // c b a -> b a c b a
+            NEED(4);
+            int16_t a = TOP(1), b = TOP(2), c = TOP(3);
+            W16(sp - 6, b);
+            W16(sp - 4, a);
+            W16(sp - 2, c);
+            W16(sp, b);
+            W16(sp + 2, a);
+            sp = static_cast<uint16_t>(sp + 4);
+            pc += 1;
+            break;
+        }
+        case j_dup2_x2: {  // d c b a -> b a d c b a
+            NEED(4);
+            int16_t a = TOP(1), b = TOP(2), c = TOP(3), d = TOP(4);
+            W16(sp - 8, b);
+            W16(sp - 6, a);
+            W16(sp - 4, d);
+            W16(sp - 2, c);
+            W16(sp, b);
+            W16(sp + 2, a);
+            sp = static_cast<uint16_t>(sp + 4);
+            pc += 1;
+            break;
+        }
+        case j_swap: {
+            int16_t a = TOP(1), b = TOP(2);
+            W16(sp - 4, a);
+            W16(sp - 2, b);
+            pc += 1;
+            break;
+        }
+        case j_iadd: {
+            uint16_t b = static_cast<uint16_t>(POP());
+            uint16_t a = static_cast<uint16_t>(TOP(1));
+            uint32_t r = static_cast<uint32_t>(a) + b;
+            carry = r > 0xFFFF;
+            W16(sp - 2, r);
+            pc += 1;
+            break;
+        }
+        case j_isub: {
+            uint16_t b = static_cast<uint16_t>(POP());
+            uint16_t a = static_cast<uint16_t>(TOP(1));
+            carry = a < b;
+            W16(sp - 2, a - b);
+            pc += 1;
+            break;
+        }
+        case j_imul: {
+            int16_t b = POP();
+            int16_t a = TOP(1);
+            W16(sp - 2, static_cast<int32_t>(a) * b);
+            pc += 1;
+            break;
+        }
+        case j_idiv: {
+            int16_t b = POP();
+            int16_t a = POP();
+            if (b == 0) {
+                FAULT(kFaultDivideByZero);
+                break;
+            }
+            // -32768 / -1 wraps to -32768, as 16-bit arithmetic does.
+            PUSH(static_cast<int32_t>(a) / b);
+            pc += 1;
+            break;
+        }
+        case j_irem: {
+            int16_t b = POP();
+            int16_t a = POP();
+            if (b == 0) {
+                FAULT(kFaultDivideByZero);
+                break;
+            }
+            PUSH(static_cast<int32_t>(a) % b);
+            pc += 1;
+            break;
+        }
+        case j_ineg:
+            W16(sp - 2, -static_cast<int32_t>(TOP(1)));
+            pc += 1;
+            break;
+        case j_ior: { int16_t b = POP(); W16(sp - 2, TOP(1) | b); pc += 1; break; }
+        case j_iand: { int16_t b = POP(); W16(sp - 2, TOP(1) & b); pc += 1; break; }
+        case j_ixor: { int16_t b = POP(); W16(sp - 2, TOP(1) ^ b); pc += 1; break; }
+        // Shift counts are taken modulo 32 as in Java; counts of 16 and more
+        // shift every bit of the 16-bit word out.
+        case j_ishl: {
+            int s = POP() & 31;
+            uint16_t a = static_cast<uint16_t>(TOP(1));
+            W16(sp - 2, s >= 16 ? 0 : static_cast<uint16_t>(a << s));
+            pc += 1;
+            break;
+        }
+        case j_ishr: {
+            int s = POP() & 31;
+            int16_t a = TOP(1);
+            W16(sp - 2, a >> std::min(s, 15));
+            pc += 1;
+            break;
+        }
+        case j_iushr: {
+            int s = POP() & 31;
+            uint16_t a = static_cast<uint16_t>(TOP(1));
+            W16(sp - 2, s >= 16 ? 0 : a >> s);
+            pc += 1;
+            break;
+        }
+        case j_i2b:
+            // i2c is translated to this too: characters are 8-bit on the module.
+            W16(sp - 2, static_cast<int8_t>(TOP(1) & 0xFF));
+            pc += 1;
+            break;
+        case j_iinc: {
+            uint16_t at = LOCAL(U8(pc + 1));
+            uint32_t r = static_cast<uint32_t>(U16(at)) + static_cast<uint16_t>(static_cast<int16_t>(S8(pc + 2)));
+            carry = r > 0xFFFF;
+            W16(at, r);
+            pc += 3;
+            break;
+        }
+        case j_arraylength: {
+            uint16_t ref = static_cast<uint16_t>(TOP(1));
+            if (ref == 0) {
+                FAULT(kFaultNullPointer);
+                break;
+            }
+            W16(sp - 2, U16(ref + 2));
+            pc += 1;
+            break;
+        }
+        case j_athrow: {
+            uint16_t ref = static_cast<uint16_t>(POP());
+            if (ref == 0)
+                FAULT(kFaultNullPointer);
+            else
+                FLOW(Throw(ref, pc));
+            break;
+        }
+        case j_checkcast:
+            // The image carries no class for a cast, so there is nothing to check.
+            pc += 3;
+            break;
+        case j_instanceof: {
+            uint16_t ref = static_cast<uint16_t>(TOP(1));
+            W16(sp - 2, ref != 0 && IsSubclass(U16(ref), U16(pc + 1)) ? 1 : 0);
+            pc += 3;
+            break;
+        }
+        case j_getfield: {
+            uint16_t ref = static_cast<uint16_t>(TOP(1));
+            if (ref == 0) {
+                FAULT(kFaultNullPointer);
+                break;
+            }
+            W16(sp - 2, U16(ref + U16(pc + 1)));
+            pc += 3;
+            break;
+        }
+        case j_putfield: {
+            int16_t v = POP();
+            uint16_t ref = static_cast<uint16_t>(POP());
+            if (ref == 0) {
+                FAULT(kFaultNullPointer);
+                break;
+            }
+            W16(ref + U16(pc + 1), v);
+            pc += 3;
+            break;
+        }
+        case j_new: {
+            uint16_t cls = U16(pc + 1);
+            SAVE();
+            uint16_t obj = Allocate(2u + U8(cls + 2));
+            if (obj == 0) {
+                FLOW(Throw(oomObject_, pc));
+                break;
+            }
+            W16(obj, cls);
+            PUSH(obj);
+            pc += 3;
+            break;
+        }
+        case j_newarray:
+        case j_anewarray: {
+            bool bytes = m[pc] == j_newarray && U8(pc + 1) == 1;
+            int16_t n = POP();
+            if (n < 0) {
+                FAULT(kFaultNegativeArraySize);
+                break;
+            }
+            SAVE();
+            uint16_t arr = Allocate(4u + static_cast<uint32_t>(n) * (bytes ? 1 : 2));
+            if (arr == 0) {
+                FLOW(Throw(oomObject_, pc));
+                break;
+            }
+            W16(arr, objectClass_);
+            W16(arr + 2, n);
+            PUSH(arr);
+            pc = static_cast<uint16_t>(pc + (m[pc] == j_newarray ? 2 : 3));
+            break;
+        }
+        case j_iaload:
+        case j_baload: {
+            uint16_t i = static_cast<uint16_t>(POP());
+            uint16_t ref = static_cast<uint16_t>(TOP(1));
+            if (ref == 0) {
+                FAULT(kFaultNullPointer);
+                break;
+            }
+            if (i >= U16(ref + 2)) {
+                FAULT(kFaultArrayIndex);
+                break;
+            }
+            if (m[pc] == j_iaload)
+                W16(sp - 2, U16(ref + 4 + 2 * i));
+            else
+                W16(sp - 2, S8(ref + 4 + i));
+            pc += 1;
+            break;
+        }
+        case j_iastore:
+        case j_bastore: {
+            int16_t v = POP();
+            uint16_t i = static_cast<uint16_t>(POP());
+            uint16_t ref = static_cast<uint16_t>(POP());
+            if (ref == 0) {
+                FAULT(kFaultNullPointer);
+                break;
+            }
+            if (i >= U16(ref + 2)) {
+                FAULT(kFaultArrayIndex);
+                break;
+            }
+            if (m[pc] == j_iastore)
+                W16(ref + 4 + 2 * i, v);
+            else
+                U8(ref + 4 + i) = static_cast<uint8_t>(v);
+            pc += 1;
+            break;
+        }
+        case j_ldc:
+            PUSH(U16(stringTable_ + 2 * U8(pc + 1)));
+            pc += 2;
+            break;
+        case j_ldc_w:
+            PUSH(U16(stringTable_ + 2 * U8(pc + 2)));
+            pc += 3;
+            break;
+        case j_jsr:
+            PUSH(pc + 3);
+            pc = static_cast<uint16_t>(pc + S16(pc + 1));
+            break;
+        case j_ret:
+            pc = U16(LOCAL(U8(pc + 1)));
+            break;
+        case j_wide: {
+            // j_wide, the widened device opcode, a 16-bit local index (and a
+            // 16-bit increment for iinc).
+            uint16_t at = LOCAL(U16(pc + 2));
+            switch (U8(pc + 1)) {
+            case j_iload:
+                PUSH(U16(at));
+                pc += 4;
+                break;
+            case j_istore: {
+                int16_t v = POP();
+                W16(at, v);
+                pc += 4;
+                break;
+            }
+            case j_ret:
+                pc = U16(at);
+                break;
+            case j_iinc: {
+                uint32_t r = static_cast<uint32_t>(U16(at)) + static_cast<uint16_t>(S16(pc + 4));
+                carry = r > 0xFFFF;
+                W16(at, r);
+                pc += 6;
+                break;
+            }
+            default:
+                ++left;
+                haltOpcode_ = j_wide;
+                state_ = State::Halted;
+                why = VmStop::UnknownOpcode;
+                goto leave;
+            }
+            break;
+        }
+        case j_tableswitch: {
+            // Targets are stored as (offset - 1) from the opcode.
+            int16_t key = POP();
+            int32_t d = static_cast<int32_t>(key) - S16(pc + 3);
+            int16_t target = (d < 0 || d > U16(pc + 5)) ? S16(pc + 1) : S16(pc + 7 + 2 * d);
+            pc = static_cast<uint16_t>(pc + 1 + target);
+            break;
+        }
+        case j_lookupswitch: {
+            int16_t key = POP();
+            int16_t target = S16(pc + 1);
+            uint16_t pairs = U16(pc + 3);
+            for (uint32_t i = 0; i < pairs; ++i) {
+                if (S16(pc + 5 + 4 * i) == key) {
+                    target = S16(pc + 7 + 4 * i);
+                    break;
+                }
+            }
+            pc = static_cast<uint16_t>(pc + 1 + target);
+            break;
+        }
+        default:
+            // Not an instruction this machine runs (j_invokeinterface and
+            // j_ldc2_w included: the linker never emits them).
+            ++left;
+            haltOpcode_ = m[pc];
+            state_ = State::Halted;
+            why = VmStop::UnknownOpcode;
+            goto leave;
+        }
+        continue;
+
+    stack_overflow:
+        // pc is still the instruction that needed the room.
+        FAULT(kFaultStackOverflow);
+    }
+
+leave:
+    SAVE();
+    executed_ += budget - left;
+    return why;
+
+#undef SAVE
+#undef LOAD
+#undef U8
+#undef S8
+#undef U16
+#undef S16
+#undef W16
+#undef NEED
+#undef PUSH
+#undef TOP
+#undef POP
+#undef LOCAL
+#undef BRANCH_IF
+#undef FLOW
+#undef FAULT
+}
+
+template VmStop VmInterpreter::Loop<true>(uint64_t);
+template VmStop VmInterpreter::Loop<false>(uint64_t);
