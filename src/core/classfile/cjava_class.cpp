@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <new>
 
 #include "app/eerror.h"
 #include "app/options.h"
@@ -72,6 +74,10 @@ void CJavaClass::Load()
         lastPath = path;
         if (Options.debugClassLoader)
             DebugPrintf("ClassLoader: Trying file `%s'\n", path.c_str());
+        // A folder of that name is no class file (it opens for reading on some systems).
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec))
+            continue;
         file.reset(std::fopen(path.c_str(), "rb"));
         if (file)
             break;
@@ -83,8 +89,12 @@ void CJavaClass::Load()
     std::vector<uint8_t> bytes;
     uint8_t chunk[16384];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
+    try {
+        while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+            bytes.insert(bytes.end(), chunk, chunk + n);
+    } catch (const std::bad_alloc&) {
+        throw EError(ecSYS, 30);
+    }
     bool readError = std::ferror(file.get()) != 0;
     file.reset();
     classFilePath_ = lastPath;
@@ -104,6 +114,9 @@ void CJavaClass::LoadFromBytes(const uint8_t* data, size_t size, const std::stri
     Reader in(data ? data : &kEmpty, data ? size : 0, className_);
     try {
         Parse(in);
+    } catch (const std::bad_alloc&) {
+        Unload();
+        throw EError(ecSYS, 30);
     } catch (...) {
         Unload();
         throw;

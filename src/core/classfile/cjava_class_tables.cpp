@@ -1,5 +1,7 @@
 // CJavaClass: the inherited instance-field table and method table.
 
+#include <new>
+
 #include "app/eerror.h"
 #include "classfile/cjava_class.h"
 
@@ -103,6 +105,9 @@ void CJavaClass::BuildTables(const LoadOrFindFn& loadOrFind)
 
         fieldTable_ = std::move(fieldTable);
         methodTable_ = std::move(methodTable);
+    } catch (const std::bad_alloc&) {
+        buildingTables_ = false;
+        throw EError(ecSYS, 30);
     } catch (...) {
         buildingTables_ = false;
         throw;

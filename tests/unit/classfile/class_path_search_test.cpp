@@ -83,6 +83,15 @@ TEST_F(ClassPathSearch, LaterFolderIsTriedWhenTheFirstLacksTheFile)
     EXPECT_EQ(rec.lines[2], "[Debug] ClassLoader: Trying file `" + Dir("b") + "/p/Q.class'");
 }
 
+TEST_F(ClassPathSearch, FolderNamedLikeTheClassFileIsPassedOver)
+{
+    fs::create_directories(root_ / "a" / "p" / "Q.class");
+    WriteClass("b", "fromB");
+    CJavaClass c("p/Q", Dir("a") + ";" + Dir("b"));
+    c.Load();
+    EXPECT_EQ(c.FieldName(0), "fromB");
+}
+
 TEST_F(ClassPathSearch, NoFileNamesTheLastPathTried)
 {
     CJavaClass c("p/Q", Dir("a") + ";" + Dir("b"));
