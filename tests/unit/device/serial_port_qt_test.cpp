@@ -1,0 +1,190 @@
+// The hardware port over a pseudo terminal, and the router between the virtual module and serial devices.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/port_list.h"
+#include "app/status.h"
+#include "fake_port.h"
+#include "platform/comm_port_router.h"
+#include "platform/serial_port_qt.h"
+
+namespace {
+
+class Lines : public StatusSink {
+public:
+    void AppendStatusLine(const std::string& text, std::unique_ptr<TLinInfo>) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+};
+
+// A pseudo terminal pair: the test holds the master, the port opens the slave.
+class PtyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char name[256] = {};
+        ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+        termios raw{};
+        tcgetattr(master, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(master, TCSANOW, &raw);
+        slaveName = name;
+        Options = tOptions();
+        previous = SetStatusSink(&sink);
+    }
+    void TearDown() override
+    {
+        SetStatusSink(previous);
+        Options = tOptions();
+        close(slave);
+        close(master);
+    }
+    std::string ReadMaster(size_t n)
+    {
+        std::string got;
+        for (int tries = 0; tries < 200 && got.size() < n; tries++) {
+            char buf[64];
+            ssize_t r = read(master, buf, sizeof buf);
+            if (r > 0)
+                got.append(buf, static_cast<size_t>(r));
+            else
+                usleep(5000);
+        }
+        return got;
+    }
+
+    int master = -1, slave = -1;
+    std::string slaveName;
+    Lines sink;
+    StatusSink* previous = nullptr;
+};
+
+TEST_F(PtyTest, BytesBothWaysAndWaitsReturnWhenDataArrives)
+{
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    SerialPortQt port;
+    ASSERT_TRUE(port.OpenLocation(slaveName)) << port.ErrorText();
+    EXPECT_TRUE(port.IsOpen());
+
+    const uint8_t out[] = {0x01, 0x7E, 0x00, 0xFF};
+    EXPECT_EQ(port.Write(out, sizeof out), sizeof out);
+    EXPECT_EQ(ReadMaster(4), std::string("\x01\x7E\x00\xFF", 4));
+
+    EXPECT_EQ(port.BytesWaiting(), 0u);
+    EXPECT_FALSE(port.WaitForData(20));
+    ASSERT_EQ(write(master, "\x11\x05", 2), 2);
+    EXPECT_TRUE(port.WaitForData(2000));
+    uint8_t b = 0;
+    // Both bytes may take a moment to pass the pseudo terminal.
+    for (int i = 0; i < 100 && port.BytesWaiting() < 2; i++)
+        port.WaitForData(20);
+    EXPECT_EQ(port.BytesWaiting(), 2u);
+    ASSERT_TRUE(port.ReadByte(b));
+    EXPECT_EQ(b, 0x11);
+    ASSERT_TRUE(port.ReadByte(b));
+    EXPECT_EQ(b, 0x05);
+    EXPECT_FALSE(port.ReadByte(b));
+    port.Close();
+    EXPECT_FALSE(port.IsOpen());
+}
+
+TEST_F(PtyTest, ChunksGoToTheAttachedHandler)
+{
+    SerialPortQt port;
+    ASSERT_TRUE(port.OpenLocation(slaveName));
+    std::string got;
+    port.AttachChunkHandler([&](const uint8_t* d, size_t n) { got.append(reinterpret_cast<const char*>(d), n); });
+    ASSERT_EQ(write(master, "abc", 3), 3);
+    for (int i = 0; i < 100 && got.size() < 3; i++)
+        port.WaitForData(20);
+    EXPECT_EQ(got, "abc");
+    port.DetachChunkHandler();
+    ASSERT_EQ(write(master, "d", 1), 1);
+    EXPECT_TRUE(port.WaitForData(2000));
+    EXPECT_EQ(got, "abc");
+    EXPECT_EQ(port.BytesWaiting(), 1u);
+}
+
+TEST_F(PtyTest, MissingLowLatencySupportIsTraced)
+{
+    Options.debugComLevel = 1;
+    SerialPortQt port;
+    ASSERT_TRUE(port.OpenLocation(slaveName));
+    bool traced = false;
+    for (const std::string& l : sink.lines)
+        traced = traced || l.find("low latency mode") != std::string::npos;
+    EXPECT_TRUE(traced);
+}
+
+TEST_F(PtyTest, AbsentPortNumberFailsWithAText)
+{
+    SerialPortQt port;
+    port.SelectPort(57);
+    EXPECT_FALSE(port.Open());
+    EXPECT_FALSE(port.ErrorText().empty());
+}
+
+// A port list with the virtual module and one device.
+class TwoPorts : public PortList {
+public:
+    std::vector<PortEntry> ListPorts() override { return {{1, "virtual", ""}, {2, "/dev/fake0", ""}}; }
+    std::string PortLocation(int number) override
+    {
+        return number == 1 ? "virtual" : number == 2 ? "/dev/fake0" : "";
+    }
+};
+
+TEST(CommPortRouter, VirtualNumberReachesTheVirtualModuleAndOthersTheSerialPort)
+{
+    TwoPorts ports;
+    PortList* previous = SetPortList(&ports);
+    FakeClock clock;
+    FakePort* virtualPort = nullptr;
+    FakePort* serialPort = nullptr;
+    CommPortRouter router(
+        [&] {
+            auto p = std::make_unique<FakePort>(clock);
+            virtualPort = p.get();
+            return p;
+        },
+        [&] {
+            auto p = std::make_unique<FakePort>(clock);
+            serialPort = p.get();
+            return p;
+        });
+    router.SelectPort(1);
+    ASSERT_TRUE(router.Open());
+    uint8_t b = 0x41;
+    router.Write(&b, 1);
+    ASSERT_TRUE(virtualPort);
+    EXPECT_EQ(virtualPort->Line(1).written, std::vector<uint8_t>{0x41});
+
+    router.SelectPort(2);
+    EXPECT_FALSE(virtualPort->IsOpen());  // switching closes the other back end
+    ASSERT_TRUE(router.Open());
+    router.Write(&b, 1);
+    ASSERT_TRUE(serialPort);
+    EXPECT_EQ(serialPort->Line(2).written, std::vector<uint8_t>{0x41});
+    EXPECT_EQ(router.SelectedPort(), 2);
+    SetPortList(previous);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
