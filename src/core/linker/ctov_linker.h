@@ -1,0 +1,190 @@
+#pragma once
+// CTOVLinker: one linked program made from a main class and the class path: its classes, layout, strings, image and debug map.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "classfile/cjava_class.h"
+#include "classfile/cobject.h"
+#include "linker/native_table.h"
+
+class CImageEmitter;
+
+// One string constant of the program, laid out as a ready-made String object.
+struct StringEntry {
+    int dataOffset = 0;           // image offset of its data record
+    std::string text;             // as stored in the class file
+    CJavaClass* firstUser = nullptr;  // class of its first use
+    int poolIndex = 0;            // constant-pool index of that first use
+    int number = 0;               // position in the table: the ldc operand
+};
+
+// One numbered static field.
+struct StaticFieldEntry {
+    int fieldIndex = 0;
+    CJavaClass* declaringClass = nullptr;
+};
+
+// Where a program counter lies in the sources.
+struct SourcePosition {
+    std::string fileName;      // the class's source file name
+    int line = 0;
+    int codePosition = 0;      // pc relative to the method's own code (negative inside the prologue)
+    CJavaClass* javaClass = nullptr;
+    int methodIndex = 0;
+};
+
+// The image position of a source line.
+struct LinePosition {
+    int pc = 0;                // image offset
+    CJavaClass* javaClass = nullptr;
+    int methodIndex = 0;
+};
+
+// A method-table entry found by its record offset.
+struct MethodLocation {
+    CJavaClass* javaClass = nullptr;  // the implementing class
+    int methodIndex = 0;
+};
+
+class CTOVLinker : public CObject {
+public:
+    static constexpr int kMaxClasses = 255;
+    static constexpr int kStringCapacity = 128;   // the closure admits 128, the layout 127
+    static constexpr int kStaticCapacity = 128;   // numbers 0 to 127; a program may use 127
+    static constexpr int kHeaderSize = 20;
+    static constexpr int kMaxImageSize = 65535;
+
+    CTOVLinker();
+    ~CTOVLinker() override;
+
+    // The linker most recently constructed and still alive (the debugger's link to the program).
+    static CTOVLinker* Current();
+
+    // The whole link. mainClassName: slash form or a bare name; classPath: ";"-separated
+    // folders; outputPath: the .tov file (empty: keep the image in memory only);
+    // listingFolder: where tov.out, tov.hex and tov.bin go with debugTOVFile
+    // (empty: the current folder). Raises EError; afterwards the linker must not be used
+    // for download or debugging.
+    void Link(const std::string& mainClassName, const std::string& classPath, const std::string& outputPath,
+              const std::string& listingFolder = "");
+
+    // The loaded class of that name, or loads and appends it (LNK 1 past 255 classes).
+    CJavaClass* LoadOrFind(const std::string& className);
+    // Load-or-find, then its index; LNK 3 when it is not in the list.
+    int ClassIndex(const std::string& className);
+    // The class whose record starts at offset; IDE 29 if none.
+    CJavaClass* ClassByOffset(int offset) const;
+
+    // --- The linked program ---
+    const std::vector<uint8_t>& Image() const { return image_; }
+    int ImageSize() const { return imageSize_; }
+    // The text of tov.out (empty unless debugTOVFile was on during the link).
+    const std::string& Listing() const { return listing_; }
+    CJavaClass* MainClass() const { return mainClass_; }
+    int ClassCount() const { return static_cast<int>(classes_.size()); }
+    CJavaClass* Class(int index) const { return classes_.at(index).get(); }
+    int ClassOffset(int index) const { return classOffsets_.at(index); }
+    int ClassSize(int index) const { return classSizes_.at(index); }
+    int ClassStringBytes(int index) const { return classStringBytes_.at(index); }
+    int StaticFieldCount() const { return static_cast<int>(statics_.size()); }
+    const StaticFieldEntry& StaticField(int number) const { return statics_.at(number); }
+    int StaticBytes() const { return static_cast<int>(statics_.size()) * 2; }
+    int StringCount() const { return static_cast<int>(strings_.size()); }
+    const StringEntry& String(int number) const { return strings_.at(number); }
+    int StringTableOffset() const { return stringTableOffset_; }
+    int StringAreaStart() const { return stringAreaStart_; }
+    int StringAreaSize() const { return stringAreaSize_; }
+    int StackBase() const { return stackBase_; }
+    int InitialiserCount() const { return static_cast<int>(initialiserOffsets_.size()); }
+    int InitialiserOffset(int index) const { return initialiserOffsets_.at(index); }
+    // The class and method index of the entry method (after a successful linking pass).
+    CJavaClass* EntryClass() const { return entryClass_; }
+    int EntryMethodIndex() const { return entryMethod_; }
+    const CNativeTable& NativeTable() const { return natives_; }
+
+    // Bytes of the static-initialiser calls in front of a method's code.
+    int PrologueBytes(const CJavaClass& cls, int methodIndex) const;
+
+    // --- Debug map ---
+    // Line of an image pc within a method (JVM 26 without line numbers).
+    int LineOfPc(const CJavaClass& cls, int methodIndex, int pc) const;
+    // Source file, line and code-relative position of an image pc; IDE 16 below every method.
+    SourcePosition SourcePositionOfPc(int pc) const;
+    // The next line at or after line that has code; IDE 19 (no class), IDE 20 (no line).
+    int BreakableLine(const std::string& sourcePath, int line) const;
+    // The image offset of the code of that line (candidates 1000 or more lines away are ignored).
+    LinePosition ImagePositionOfLine(const std::string& sourcePath, int line) const;
+    // The method-table entry of a record offset; IDE 15 if none.
+    MethodLocation MethodOfRecordOffset(int offset) const;
+
+    // --- Image arithmetic shared with the readers ---
+    static int PageCount(int imageSize);
+    static int StackBaseFor(int imageSize, bool zeroStackOffset);
+    // "%2.2X " per byte, on one line.
+    static std::string HexText(const std::vector<uint8_t>& bytes);
+    // The opcode and dispatch listing that ends tov.out.
+    static std::string OpcodeListing(bool jvm2Layout);
+
+private:
+    // The passes of a link, in order.
+    void LinkingPass();
+    void ResolveClosure();
+    void ResolveClass(CJavaClass& cls);
+    void RequireClass(const std::string& className);
+    void AddClosureString(const std::string& text);
+    void BuildClassTables();
+    void NumberStatics();
+    void CountInitialisers();
+    void Layout();
+    void RecordInitialisers();
+    void FindEntryMethod();
+    void OutputPass(const std::string& outputPath, const std::string& listingFolder);
+
+    // Output pieces.
+    void EmitHeader(CImageEmitter& out);
+    void EmitClassRecords(CImageEmitter& out);
+    void EmitCode(CImageEmitter& out);
+    void EmitStrings(CImageEmitter& out);
+    void TranslateMethod(CImageEmitter& out, CJavaClass& cls, int methodIndex);
+    void EmitExceptionTable(CImageEmitter& out, CJavaClass& cls, int methodIndex);
+    void WriteOutputFiles(const std::string& outputPath, const std::string& listingFolder);
+
+    // Lookups used by the translation.
+    int LaidOutClassOffset(const std::string& className);
+    int StringNumber(const std::string& text) const;
+    bool IsLaidOut(const CJavaClass* cls) const;
+    const CJavaClass* MatchSourceClass(const std::string& sourcePath) const;
+    int IndexOf(const CJavaClass* cls) const;
+
+    CJavaClass* mainClass_ = nullptr;
+    std::string classPath_;
+    std::vector<std::unique_ptr<CJavaClass>> classes_;
+    std::unordered_map<std::string, int> classIndexByName_;
+    std::vector<bool> resolved_;
+    std::vector<int> classOffsets_;
+    std::vector<int> classSizes_;
+    std::vector<int> classStringBytes_;
+    int laidOutClasses_ = 0;  // classes that received a record in the layout
+    std::vector<StaticFieldEntry> statics_;
+    std::vector<int> initialiserOffsets_;
+    int initialiserCount_ = 0;
+    std::vector<uint8_t> image_;
+    int imageSize_ = 0;
+    std::string listing_;
+    std::vector<std::string> closureStrings_;
+    std::unordered_map<std::string, int> closureStringIndex_;
+    std::vector<StringEntry> strings_;
+    std::unordered_map<std::string, int> stringNumbers_;
+    int stringTableOffset_ = 0;
+    int stackBase_ = 0;
+    int stringAreaStart_ = 0;
+    int stringAreaSize_ = 0;
+    CJavaClass* entryClass_ = nullptr;
+    int entryMethod_ = -1;
+    CNativeTable natives_;
+};

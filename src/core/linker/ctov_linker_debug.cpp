@@ -1,0 +1,123 @@
+// CTOVLinker: the debug map between image offsets and source lines.
+#include <cctype>
+#include <cstdlib>
+
+#include "app/eerror.h"
+#include "app/options.h"
+#include "app/status.h"
+#include "linker/ctov_linker.h"
+
+namespace {
+
+bool SamePrefixIgnoringCase(const std::string& a, const std::string& b, size_t n)
+{
+    if (a.size() < n || b.size() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The line entry of a method nearest at or after line, for the two line queries.
+struct Candidate {
+    int distance = -1;
+    int methodIndex = 0;
+    const LineNumberEntry* entry = nullptr;
+};
+
+Candidate NearestLine(const CJavaClass& cls, int line, int maxDistance)
+{
+    Candidate best;
+    for (int m = 0; m < cls.MethodCount(); ++m) {
+        const MethodInfo& method = cls.Method(m);
+        if ((method.accessFlags & ACC_NATIVE) || !method.hasLineNumbers || method.lineNumbers.empty())
+            continue;
+        if (method.lineNumbers.front().line > line)
+            continue;
+        for (const LineNumberEntry& e : method.lineNumbers) {
+            if (e.line < line)
+                continue;
+            const int distance = e.line - line;
+            if (distance < maxDistance && (best.distance < 0 || distance < best.distance)) {
+                best.distance = distance;
+                best.methodIndex = m;
+                best.entry = &e;
+            }
+            break;  // the first entry at or after the line is this method's candidate
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+int CTOVLinker::LineOfPc(const CJavaClass& cls, int methodIndex, int pc) const
+{
+    return cls.LineOfPc(methodIndex, pc);
+}
+
+SourcePosition CTOVLinker::SourcePositionOfPc(int pc) const
+{
+    for (int i = laidOutClasses_ - 1; i >= 0; --i) {
+        CJavaClass& cls = *classes_[i];
+        for (int m = cls.MethodCount() - 1; m >= 0; --m) {
+            const int offset = cls.Method(m).imageOffset;
+            if (offset > pc)
+                continue;
+            SourcePosition result;
+            result.javaClass = &cls;
+            result.methodIndex = m;
+            result.codePosition = pc - offset - PrologueBytes(cls, m);
+            result.line = cls.LineOfPc(m, pc);  // JVM 26 without line numbers
+            result.fileName = cls.SourceFileName();
+            if (Options.debugLineTranslate)
+                DebugPrintf("Method offset = %d, pc = %d, jPC = %d, line = %d", offset, pc, result.codePosition,
+                            result.line);
+            return result;
+        }
+    }
+    throw EError(ecIDE, 16, pc);
+}
+
+const CJavaClass* CTOVLinker::MatchSourceClass(const std::string& sourcePath) const
+{
+    if (sourcePath.size() > 4) {
+        const size_t n = sourcePath.size() - 4;  // "X.java" matches "X.class": the dot is compared
+        for (int i = 0; i < laidOutClasses_; ++i)
+            if (SamePrefixIgnoringCase(classes_[i]->ClassFilePath(), sourcePath, n))
+                return classes_[i].get();
+    }
+    throw EError(ecIDE, 19, sourcePath);
+}
+
+int CTOVLinker::BreakableLine(const std::string& sourcePath, int line) const
+{
+    const CJavaClass* cls = MatchSourceClass(sourcePath);
+    const Candidate best = NearestLine(*cls, line, 100000);
+    if (!best.entry)
+        throw EError(ecIDE, 20);
+    return best.entry->line;
+}
+
+LinePosition CTOVLinker::ImagePositionOfLine(const std::string& sourcePath, int line) const
+{
+    const CJavaClass* cls = MatchSourceClass(sourcePath);
+    const Candidate best = NearestLine(*cls, line, 1000);
+    if (!best.entry)
+        throw EError(ecIDE, 20);
+    LinePosition result;
+    result.javaClass = const_cast<CJavaClass*>(cls);
+    result.methodIndex = best.methodIndex;
+    result.pc = cls->Method(best.methodIndex).imageOffset + best.entry->startPc;
+    return result;
+}
+
+MethodLocation CTOVLinker::MethodOfRecordOffset(int offset) const
+{
+    for (int i = 0; i < laidOutClasses_; ++i)
+        for (const MethodSlot& slot : classes_[i]->MethodTable())
+            if (slot.recordOffset == offset && slot.implementingClass)
+                return {slot.implementingClass, slot.methodIndex};
+    throw EError(ecIDE, 15);
+}

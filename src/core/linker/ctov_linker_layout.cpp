@@ -1,0 +1,113 @@
+// CTOVLinker: the layout of the image, computed before any byte is emitted.
+#include <cstdint>
+
+#include "app/eerror.h"
+#include "app/options.h"
+#include "app/status.h"
+#include "classfile/java_opcodes.h"
+#include "linker/ctov_linker.h"
+
+namespace {
+
+constexpr int kClassHeadBytes = 3;
+constexpr int kMethodRecordBytes = 7;
+constexpr int kStringRecordBytes = 10;
+
+}  // namespace
+
+void CTOVLinker::Layout()
+{
+    if (Options.debugLinker)
+        DebugPrintf("Linker: Computing offsets.");
+    // 64 bits: the sums of hostile inputs reach the size check at the end without wrapping;
+    // offsets stored on the way are cut to 16 bits but never used when the check fails.
+    int64_t running = kHeaderSize;
+    const int count = static_cast<int>(classes_.size());
+
+    // Class records with one method record per method-table entry.
+    for (int i = 0; i < count; ++i) {
+        CJavaClass& cls = *classes_[i];
+        classOffsets_[i] = static_cast<int>(running);
+        classSizes_[i] = kClassHeadBytes;
+        classStringBytes_[i] = 0;
+        running += kClassHeadBytes;
+        int64_t position = kClassHeadBytes;
+        for (MethodSlot& slot : cls.MethodTable()) {
+            slot.recordOffset = static_cast<uint16_t>(running);
+            slot.recordPosition = static_cast<uint16_t>(position > 0xFFFF ? 0xFFFF : position);
+            running += kMethodRecordBytes;
+            position += kMethodRecordBytes;
+            classSizes_[i] += kMethodRecordBytes;
+        }
+    }
+
+    // Code with the initialiser prologue of every main and the exception tables.
+    for (int i = 0; i < count; ++i) {
+        CJavaClass& cls = *classes_[i];
+        for (int m = 0; m < cls.MethodCount(); ++m) {
+            MethodInfo& method = cls.Method(m);
+            if (Options.debugLinker)
+                DebugPrintf("Offset of %s is %d", cls.MethodName(m).c_str(), static_cast<int>(running));
+            method.imageOffset = static_cast<int>(running);
+            int64_t bytes = 0;
+            // Native and abstract methods have no code; nothing of theirs is emitted.
+            if (method.hasCode) {
+                bytes = static_cast<int64_t>(method.code.size()) + PrologueBytes(cls, m);
+                if (!method.exceptionTable.empty())
+                    bytes += 1 + 8 * static_cast<int64_t>(method.exceptionTable.size());
+            }
+            running += bytes;
+            classSizes_[i] += static_cast<int>(bytes);
+        }
+    }
+
+    // String index table: one word per string the closure found.
+    stringTableOffset_ = static_cast<int>(running);
+    stringAreaStart_ = stringTableOffset_;
+    running += 2 * static_cast<int64_t>(closureStrings_.size());
+
+    // String data in first-use order over the code of every class.
+    strings_.clear();
+    stringNumbers_.clear();
+    for (int i = 0; i < count; ++i) {
+        CJavaClass& cls = *classes_[i];
+        for (int m = 0; m < cls.MethodCount(); ++m) {
+            const uint8_t* code = cls.Code(m);
+            const int length = static_cast<int>(cls.CodeLength(m));
+            int pos = 0;
+            while (pos < length) {
+                const int at = pos;
+                const int op = cls.NextInstruction(m, pos);
+                if (op != op_ldc && op != op_ldc_w)
+                    continue;
+                const int index = op == op_ldc ? code[at + 1] : ((code[at + 1] << 8) | code[at + 2]);
+                if (!cls.IsString(index))
+                    continue;  // refused by the closure or the translation
+                const std::string& text = cls.StringAt(index);
+                if (stringNumbers_.count(text))
+                    continue;
+                if (static_cast<int>(strings_.size()) >= kStringCapacity - 1)
+                    throw EError(ecIDE, 31, kStringCapacity);
+                StringEntry entry;
+                entry.dataOffset = static_cast<int>(running);
+                entry.text = text;
+                entry.firstUser = &cls;
+                entry.poolIndex = index;
+                entry.number = static_cast<int>(strings_.size());
+                stringNumbers_[text] = entry.number;
+                strings_.push_back(std::move(entry));
+                const int64_t bytes = kStringRecordBytes + static_cast<int64_t>(text.size());
+                running += bytes;
+                classStringBytes_[i] += static_cast<int>(bytes);
+            }
+        }
+    }
+    if (strings_.size() != closureStrings_.size())
+        throw EError(ecIDE, 48);  // the closure and the layout saw different code
+
+    stringAreaSize_ = static_cast<int>(running) - stringAreaStart_;
+    if (running > kMaxImageSize)
+        throw EError(ecLNK, 8);
+    imageSize_ = static_cast<int>(running);
+    laidOutClasses_ = count;
+}
