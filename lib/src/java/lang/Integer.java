@@ -12,7 +12,7 @@ public final class Integer {
     /** Characters the longest decimal number takes ("-32768" on the module; room for 32-bit hosts too). */
     static final int MAX_DIGITS = 11;
 
-    private final int value;
+    private int value; // not final: the linker gives a final int field no storage
 
     /**
      * Wraps a number.

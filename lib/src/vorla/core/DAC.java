@@ -6,7 +6,7 @@ package vorla.core;
  * supply (filter it with a resistor and a capacitor).
  */
 public class DAC {
-    private final int pin;
+    private int pin;
     private int slot;
 
     /**

@@ -6,7 +6,7 @@ package vorla.core;
  * Times are in units of 10 microseconds.
  */
 public class PWM {
-    private final int pin;
+    private int pin;
     private int highTime;
     private int lowTime;
     private int slot = -1;

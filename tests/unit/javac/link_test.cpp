@@ -1,0 +1,46 @@
+// Links the example programs and a program that reaches every class and
+// native method of the class library with the real linker, so that the
+// library and the examples are checked against what the module can run.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "app/eerror.h"
+#include "linker/ctov_linker.h"
+
+namespace {
+
+struct LinkCase {
+  const char* mainClass;
+  const char* folder;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.mainClass; }
+
+class LibraryLinkTest : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(LibraryLinkTest, Links) {
+  const LinkCase& c = GetParam();
+  CTOVLinker linker;
+  try {
+    linker.Link(c.mainClass, std::string(c.folder) + ";" + CLASSLIB_DIR, "");
+  } catch (const EError& e) {
+    FAIL() << c.mainClass << ": " << e.ReportText();
+  }
+  EXPECT_GT(linker.ImageSize(), 0);
+  EXPECT_LE(linker.ImageSize(), CTOVLinker::kMaxImageSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, LibraryLinkTest,
+                         ::testing::Values(LinkCase{"LibraryTour", TOUR_DIR},
+                                           LinkCase{"HelloWorld", EXAMPLES_DIR},
+                                           LinkCase{"Blink", EXAMPLES_DIR},
+                                           LinkCase{"Counter", EXAMPLES_DIR},
+                                           LinkCase{"Echo", EXAMPLES_DIR},
+                                           LinkCase{"Strings", EXAMPLES_DIR}),
+                         [](const ::testing::TestParamInfo<LinkCase>& info) {
+                           return std::string(info.param.mainClass);
+                         });
+
+}  // namespace
