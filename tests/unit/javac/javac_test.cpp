@@ -207,11 +207,13 @@ TEST_F(JavacTest, BadInputGivesOneCleanMessage) {
     const char* expected;  // text the output must hold
   };
   const std::string missing = Path("NoSuchFile.java");
+  fs::copy_file(dir_ / "depend/deps/util/Tool.java", dir_ / "depend/deps/util/Tool.java.txt");
   const std::vector<Case> cases = {
       {"missing file", {"+E", "-depend", "-g", missing, "-classpath", CLASSLIB_DIR},
        "Semantic Error: Cannot read the source file"},
       {"folder instead of file", {"+E", "-g", Path("good"), "-classpath", CLASSLIB_DIR},
        "Semantic Error: Cannot read the source file"},
+      {"not a .java file", {"+E", "-g", Path("depend/deps/util/Tool.java") + ".txt"}, "does not end in .java"},
       {"unknown option", {"+E", "-frobnicate", Path("good/Good.java")}, "corvane-javac: unknown option"},
       {"class path value missing", {"+E", Path("good/Good.java"), "-classpath"}, "corvane-javac: missing value"},
       {"no file", {"+E", "-g"}, "corvane-javac: no source file given"},

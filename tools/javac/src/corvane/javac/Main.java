@@ -77,7 +77,7 @@ public final class Main {
         // A source that cannot be read is reported in the location form, so the
         // IDE lists it like any other compiler message.
         boolean unreadable = false;
-        List<String> sources = new ArrayList<>();
+        Set<String> given = new LinkedHashSet<>();
         for (String f : files) {
             File file = new File(f);
             if (!file.isFile() || !file.canRead()) {
@@ -85,8 +85,14 @@ public final class Main {
                 unreadable = true;
                 continue;
             }
-            sources.add(file.getAbsolutePath());
+            if (!f.endsWith(".java")) {
+                reportAt(out, f, "The source file \"" + f + "\" does not end in .java.");
+                unreadable = true;
+                continue;
+            }
+            given.add(file.toPath().toAbsolutePath().normalize().toString()); // a file named twice is compiled once
         }
+        List<String> sources = new ArrayList<>(given);
         if (unreadable)
             return EXIT_ERRORS;
         if (outputDir != null) {
