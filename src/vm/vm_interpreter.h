@@ -68,6 +68,8 @@ public:
     uint32_t ImageSize() const { return imageSize_; }
     // A plausible image is present (its first byte is a run or debug mark).
     bool HasProgram() const;
+    // Forgets the program (a download is replacing it): nothing runs until the next start.
+    void Unload() { state_ = State::NoProgram; waiting_ = false; }
 
     // Clears the RAM and prepares main's frame: the next Run starts at main's
     // first instruction. False (nothing to run) without a plausible program.

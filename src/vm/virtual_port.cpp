@@ -1,0 +1,342 @@
+// The virtual module as a serial port: a byte pipe each way, line switches and faults, the module on a thread.
+#include "vm/virtual_port.h"
+
+#include <algorithm>
+#include <chrono>
+
+VirtualPort::VirtualPort(VmClock* vmClock)
+{
+    if (!vmClock) {
+        ownVmClock_ = std::make_unique<SteadyVmClock>();
+        vmClock = ownVmClock_.get();
+    }
+    vmClock_ = vmClock;
+    firmware_ = std::make_unique<ModuleFirmware>(steady_, *vmClock_);
+    firmware_->SetOutput([this](const uint8_t* data, size_t size) { FromModule(data, size); });
+    thread_ = std::thread([this] { ModuleThread(); });
+}
+
+VirtualPort::~VirtualPort()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    toModuleCv_.notify_all();
+    thread_.join();
+}
+
+void VirtualPort::SetLine(const VirtualLine& line)
+{
+    bool powered;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        line_ = line;
+        powered = line.powered && !line.foreign;
+    }
+    {
+        std::lock_guard<std::mutex> module(moduleMutex_);
+        firmware_->SetPowered(powered);
+    }
+    toModuleCv_.notify_all();
+}
+
+VirtualLine VirtualPort::Line()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return line_;
+}
+
+void VirtualPort::WithModule(const std::function<void(ModuleFirmware&)>& f)
+{
+    {
+        std::lock_guard<std::mutex> module(moduleMutex_);
+        f(*firmware_);
+    }
+    toModuleCv_.notify_all();
+}
+
+bool VirtualPort::Open()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!line_.present)
+        return false;
+    open_ = true;
+    toHost_.clear();
+    return true;
+}
+
+void VirtualPort::Close()
+{
+    bool wasDtr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = false;
+        toHost_.clear();
+        wasDtr = dtr_;
+    }
+    // Closing a port drops its control lines.
+    if (wasDtr)
+        SetDTR(false);
+    std::lock_guard<std::mutex> lock(mutex_);
+    rts_ = false;
+}
+
+bool VirtualPort::IsOpen() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return open_;
+}
+
+std::string VirtualPort::ErrorText() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return line_.present ? (open_ ? "" : "port closed") : "no such port";
+}
+
+bool VirtualPort::ApplyFault(LineFault::Direction dir, uint64_t index, int& value, uint64_t& due)
+{
+    for (const LineFault& f : line_.faults) {
+        if (f.direction != dir || f.index != index)
+            continue;
+        switch (f.kind) {
+        case LineFault::Drop:
+            return false;
+        case LineFault::Corrupt:
+            value ^= f.xorMask;
+            break;
+        case LineFault::Delay:
+            due += f.delayMicros;
+            break;
+        }
+    }
+    return true;
+}
+
+size_t VirtualPort::Write(const uint8_t* data, size_t size)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!open_)
+            return 0;
+        if (line_.cable != VirtualLine::Cable::Connected)
+            return size;  // the bytes leave the port and go nowhere
+        uint64_t now = Now();
+        for (size_t i = 0; i < size; ++i) {
+            int value = data[i];
+            uint64_t due = 0;
+            if (line_.paced)
+                due = lastToModuleDue_ = std::max(now, lastToModuleDue_) + kByteMicros;
+            if (ApplyFault(LineFault::ToModule, toModuleCount_++, value, due))
+                toModule_.push_back({due, value});
+        }
+    }
+    toModuleCv_.notify_all();
+    return size;
+}
+
+void VirtualPort::FromModule(const uint8_t* data, size_t size)
+{
+    // Module thread; the firmware runs under moduleMutex_, the queue needs mutex_.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!open_ || line_.cable != VirtualLine::Cable::Connected)
+        return;
+    uint64_t now = Now();
+    for (size_t i = 0; i < size; ++i) {
+        int value = data[i];
+        uint64_t due = 0;
+        if (line_.paced)
+            due = lastToHostDue_ = std::max(now, lastToHostDue_) + kByteMicros;
+        if (ApplyFault(LineFault::ToHost, toHostCount_++, value, due))
+            toHost_.push_back({due, value});
+    }
+    toHostCv_.notify_all();
+}
+
+size_t VirtualPort::DueCount(uint64_t now)
+{
+    size_t n = 0;
+    for (const Item& item : toHost_) {
+        if (item.due > now)
+            break;
+        ++n;
+    }
+    return n;
+}
+
+size_t VirtualPort::BytesWaiting()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (toHost_.empty())
+        return 0;
+    return DueCount(Now());
+}
+
+bool VirtualPort::ReadByte(uint8_t& byte)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (toHost_.empty() || toHost_.front().due > Now())
+        return false;
+    byte = static_cast<uint8_t>(toHost_.front().value);
+    toHost_.pop_front();
+    return true;
+}
+
+bool VirtualPort::WaitForData(int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    for (;;) {
+        uint64_t now = Now();
+        if (!toHost_.empty() && toHost_.front().due <= now)
+            return true;
+        auto wakeAt = deadline;
+        if (!toHost_.empty())
+            wakeAt = std::min(wakeAt, std::chrono::steady_clock::now() +
+                                          std::chrono::microseconds(toHost_.front().due - now));
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        toHostCv_.wait_until(lock, wakeAt);
+    }
+}
+
+void VirtualPort::SetDTR(bool on)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (dtr_ == on)
+            return;
+        dtr_ = on;
+        if (line_.cable != VirtualLine::Cable::Connected)
+            return;
+        toModule_.push_back({0, on ? kDtrOn : kDtrOff});
+    }
+    toModuleCv_.notify_all();
+}
+
+void VirtualPort::SetRTS(bool on)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    rts_ = on;
+}
+
+bool VirtualPort::DSR()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    switch (line_.cable) {
+    case VirtualLine::Cable::Connected:
+        return open_ && rts_;  // the cable loops RTS back to DSR
+    case VirtualLine::Cable::MissingDsrOff:
+        return false;
+    case VirtualLine::Cable::MissingDsrOn:
+        return true;
+    }
+    return false;
+}
+
+void VirtualPort::AttachChunkHandler(ChunkHandler handler)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    handler_ = std::move(handler);
+}
+
+void VirtualPort::DetachChunkHandler()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    handler_ = nullptr;
+}
+
+void VirtualPort::PollEvents()
+{
+    std::vector<uint8_t> chunk;
+    ChunkHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!handler_)
+            return;
+        size_t n = DueCount(Now());
+        for (size_t i = 0; i < n; ++i) {
+            chunk.push_back(static_cast<uint8_t>(toHost_.front().value));
+            toHost_.pop_front();
+        }
+        handler = handler_;
+    }
+    if (!chunk.empty())
+        handler(chunk.data(), chunk.size());
+}
+
+void VirtualPort::ModuleThread()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stop_) {
+        // Take what is due for the module.
+        uint64_t now = Now();
+        std::vector<int> items;
+        while (!toModule_.empty() && toModule_.front().due <= now) {
+            items.push_back(toModule_.front().value);
+            toModule_.pop_front();
+        }
+        bool foreign = line_.foreign;
+        auto answer = line_.foreignAnswer;
+        auto resetAnswer = line_.foreignResetAnswer;
+        lock.unlock();
+
+        bool busy = false;
+        uint64_t wake = 0;
+        std::vector<uint8_t> foreignOut;
+        {
+            std::lock_guard<std::mutex> module(moduleMutex_);
+            for (int v : items) {
+                if (foreign) {
+                    if (v == kDtrOn) {
+                        foreignOut.insert(foreignOut.end(), resetAnswer.begin(), resetAnswer.end());
+                    } else if (v >= 0) {
+                        std::vector<uint8_t> a = answer ? answer(static_cast<uint8_t>(v)) : std::vector<uint8_t>{'?'};
+                        foreignOut.insert(foreignOut.end(), a.begin(), a.end());
+                    }
+                } else if (v == kDtrOn || v == kDtrOff) {
+                    firmware_->SetDtr(v == kDtrOn);
+                } else {
+                    firmware_->Receive(static_cast<uint8_t>(v));
+                }
+            }
+            if (!foreign) {
+                firmware_->Service();
+                busy = firmware_->Busy();
+                wake = firmware_->NextWake();
+                VmInterpreter& vm = firmware_->Vm();
+                if (firmware_->Running() || !busy) {
+                    uint64_t vmWake = vm.WakeAt();
+                    if (vmWake != 0) {
+                        // The program's clock may not be ours: look again soon.
+                        uint64_t vmNow = vmClock_->NowMicros();
+                        uint64_t in = vmWake > vmNow ? std::min<uint64_t>(vmWake - vmNow, 2000) : 0;
+                        uint64_t at = Now() + in;
+                        wake = wake ? std::min(wake, at) : at;
+                    }
+                }
+            }
+        }
+        if (!foreignOut.empty())
+            FromModule(foreignOut.data(), foreignOut.size());
+
+        lock.lock();
+        if (stop_)
+            break;
+        if (busy)
+            continue;
+        // Sleep until a byte is due, a timer of the firmware runs out, or new input.
+        uint64_t until = wake;
+        if (!toModule_.empty())
+            until = until ? std::min(until, toModule_.front().due) : std::max<uint64_t>(toModule_.front().due, 1);
+        if (!toModule_.empty() && toModule_.front().due <= Now())
+            continue;
+        if (until == 0)
+            toModuleCv_.wait(lock);
+        else {
+            uint64_t n = Now();
+            if (until > n)
+                toModuleCv_.wait_for(lock, std::chrono::microseconds(until - n));
+        }
+    }
+}

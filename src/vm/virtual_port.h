@@ -1,0 +1,114 @@
+#pragma once
+// VirtualPort: a CommPort with the virtual module behind it, running on its own thread behind a byte pipe.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "device/comm_port.h"
+#include "vm/module_firmware.h"
+#include "vm/vm_clock.h"
+
+// A fault put on the line for tests: the n-th byte (0-based) of one direction
+// is dropped, corrupted (XOR mask) or delayed (the bytes behind it wait too).
+struct LineFault {
+    enum Direction { ToModule, ToHost };
+    enum Kind { Drop, Corrupt, Delay };
+    Direction direction = ToModule;
+    uint64_t index = 0;
+    Kind kind = Drop;
+    uint8_t xorMask = 0xFF;
+    uint64_t delayMicros = 0;
+};
+
+// What hangs on the line.
+struct VirtualLine {
+    enum class Cable { Connected, MissingDsrOff, MissingDsrOn };
+    bool present = true;      // the port opens at all
+    Cable cable = Cable::Connected;  // connected: RTS loops to DSR and bytes pass
+    bool powered = true;      // the module has power (echo, answers)
+    bool foreign = false;     // another device instead of the module
+    // The foreign device's answer to each byte (default: '?' for every byte).
+    std::function<std::vector<uint8_t>(uint8_t)> foreignAnswer;
+    // The foreign device's answer to a DTR pulse (default: nothing).
+    std::vector<uint8_t> foreignResetAnswer;
+    bool paced = false;       // 28800 baud 8N1: about 347 microseconds a byte each way
+    std::vector<LineFault> faults;
+};
+
+class VirtualPort : public CommPort {
+public:
+    // Time of one byte at 28800 baud with 10 bits a byte.
+    static constexpr uint64_t kByteMicros = 347;
+
+    // vmClock: the clock of the program's natives (null: the host's steady clock).
+    explicit VirtualPort(VmClock* vmClock = nullptr);
+    ~VirtualPort() override;
+
+    // Line switches; take effect at once.
+    void SetLine(const VirtualLine& line);
+    VirtualLine Line();
+
+    // Runs f on the module with the module thread paused (tests, the CLI, the host).
+    void WithModule(const std::function<void(ModuleFirmware&)>& f);
+
+    // CommPort
+    void SelectPort(int number) override { selected_ = number; }
+    int SelectedPort() const override { return selected_; }
+    bool Open() override;
+    void Close() override;
+    bool IsOpen() const override;
+    std::string ErrorText() const override;
+    size_t Write(const uint8_t* data, size_t size) override;
+    size_t BytesWaiting() override;
+    bool ReadByte(uint8_t& byte) override;
+    bool WaitForData(int timeoutMs) override;
+    void SetDTR(bool on) override;
+    void SetRTS(bool on) override;
+    bool DSR() override;
+    void AttachChunkHandler(ChunkHandler handler) override;
+    void DetachChunkHandler() override;
+    void PollEvents() override;
+
+private:
+    struct Item {
+        uint64_t due;
+        int value;  // a byte, or kDtrOn / kDtrOff
+    };
+    static constexpr int kDtrOn = -1;
+    static constexpr int kDtrOff = -2;
+
+    void ModuleThread();
+    void FromModule(const uint8_t* data, size_t size);  // module thread, lock held
+    bool ApplyFault(LineFault::Direction dir, uint64_t index, int& value, uint64_t& due);
+    uint64_t Now() { return steady_.NowMicros(); }
+    size_t DueCount(uint64_t now);
+
+    SteadyVmClock steady_;
+    std::unique_ptr<VmClock> ownVmClock_;
+    VmClock* vmClock_;
+    int selected_ = 1;
+
+    mutable std::mutex mutex_;  // the queues and the line state
+    std::condition_variable toModuleCv_;
+    std::condition_variable toHostCv_;
+    std::deque<Item> toModule_;
+    std::deque<Item> toHost_;
+    uint64_t lastToModuleDue_ = 0, lastToHostDue_ = 0;
+    uint64_t toModuleCount_ = 0, toHostCount_ = 0;
+    VirtualLine line_;
+    bool open_ = false;
+    bool dtr_ = false, rts_ = false;
+    bool stop_ = false;
+    ChunkHandler handler_;
+
+    std::mutex moduleMutex_;  // held while the firmware runs
+    std::unique_ptr<ModuleFirmware> firmware_;
+    std::thread thread_;
+};
