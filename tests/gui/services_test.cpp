@@ -140,8 +140,7 @@ private slots:
         main.show();
         debug.show();
         message.show();
-        const QRect m = {main.pos(), main.size()}, d = {debug.pos(), debug.size()},
-                    g = {message.pos(), message.size()};
+        const QRect m = main.geometry(), d = debug.geometry(), g = message.geometry();
         QVERIFY(SaveDesktopExecute(store, &main, &debug, &message));
 
         // The next start: new windows, then the settings load puts them back.
@@ -153,9 +152,9 @@ private slots:
         OptionsEnvironment env;
         env.appDir = "/opt/ide";
         LoadOptions(store, env, &view);
-        QCOMPARE(QRect(main2.pos(), main2.size()), m);
-        QCOMPARE(QRect(debug2.pos(), debug2.size()), d);
-        QCOMPARE(QRect(message2.pos(), message2.size()), g);
+        QCOMPARE(main2.geometry(), m);
+        QCOMPARE(debug2.geometry(), d);
+        QCOMPARE(message2.geometry(), g);
 
         // Windows that do not exist yet keep the placement the load gave them.
         const TDesktopPlacement p = CurrentDesktopPlacement(&main2, nullptr, nullptr, DesktopPlacement);

@@ -8,18 +8,20 @@ namespace {
 
 TWindowPlacement Of(const QWidget* w)
 {
-    // Left and top of the frame, the window's own width and height: what
-    // move and resize take back.
-    return {w->x(), w->y(), w->width(), w->height()};
+    // The window's own area, as setGeometry takes it back (the main
+    // window's restore places itself the same way).
+    const QRect g = w->geometry();
+    return {g.x(), g.y(), g.width(), g.height()};
 }
 
 void Put(QWidget* w, const TWindowPlacement& p)
 {
     if (!w)
         return;
-    w->move(p.left, p.top);
     if (p.width > 0 && p.height > 0)
-        w->resize(p.width, p.height);
+        w->setGeometry(p.left, p.top, p.width, p.height);
+    else
+        w->move(p.left, p.top);
 }
 
 }  // namespace

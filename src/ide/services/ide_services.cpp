@@ -1,0 +1,142 @@
+#include "services/ide_services.h"
+
+#include <QCoreApplication>
+#include <QFontDialog>
+#include <QStringList>
+#include <QToolBar>
+
+#include "app/eerror.h"
+#include "app/options.h"
+#include "app/settings_store.h"
+#include "editor_form.h"
+#include "ide_prompter.h"
+#include "options/toptions_form.h"
+#include "print/tzorv_printer.h"
+#include "project/tdocument_project.h"
+#include "project/tproject_commands.h"
+#include "search/tsearch_controller.h"
+#include "services/desktop_layout.h"
+#include "services/help.h"
+#include "services/open_class.h"
+#include "services/tfile_drop_handler.h"
+#include "services/tsplash_form.h"
+#include "templates/ttemplate_list.h"
+#include "zorv_source.h"
+#include "zorv_tab_control.h"
+
+namespace {
+
+void SaveDesktop(TEditorForm& form)
+{
+    // The debugger and terminal windows join when they exist; until then
+    // their values stay as the settings gave them.
+    if (SettingsStore* store = GetSettingsStore())
+        SaveDesktopExecute(*store, &form, nullptr, nullptr);
+}
+
+}  // namespace
+
+std::string TIdeServices::BuildClassPath() const
+{
+    return ::BuildClassPath(form ? form->ProjectSource : nullptr);
+}
+
+TIdeServices InstallIdeServices(TEditorForm& form)
+{
+    using A = ActionId;
+    TIdeServices s;
+    s.form = &form;
+    TEditorForm* f = &form;
+
+    // Options dialog.
+    TOptionsFormHooks hooks;
+    hooks.SaveDesktop = [f] { SaveDesktop(*f); };
+    hooks.FontAndColor = [f] {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, f->EditorFont, f, "Font");
+        if (ok)
+            f->EditorFont = font;
+    };
+    hooks.EditorFont = [f](std::string& name, int& size, uint32_t&) {
+        name = f->EditorFont.family().toStdString();
+        if (f->EditorFont.pointSize() > 0)
+            size = f->EditorFont.pointSize();
+    };
+    hooks.ExecDialog = [f](QDialog& d) { return f->Prompter().ExecDialog(d); };
+    s.optionsForm = new TOptionsForm(f, hooks);
+    TOptionsForm* optionsForm = s.optionsForm;
+    form.ShowEditorOptionsHook = [optionsForm](const tOptions& o) { optionsForm->ShowEditorOptions(o); };
+    optionsForm->ShowEditorOptions(Options);
+
+    // Projects.
+    form.Services().LoadProject = [](const std::string& cpf, const std::string& mainFile)
+        -> std::unique_ptr<CDocumentProject> { return LoadProject(cpf, mainFile); };
+    TProjectHost host;
+    host.ShownPage = [f] { return f->ActiveEditor(); };
+    host.ProjectSource = [f] { return f->ProjectSource; };
+    host.SetProjectSource = [f](CZORVSource* page) { f->ProjectSource = page; };
+    host.RefreshTabImages = [f] { f->EditorTab->UpdateImages(); };
+    host.HasDeviceSession = [f] {
+        return f->Services().SessionState && f->Services().SessionState().hasDeviceLink;
+    };
+    host.AskAbortDebugging = [f](const QString& text) {
+        return f->Prompter().Question(f, "Information", text,
+                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) == QMessageBox::Yes;
+    };
+    host.ExecDialog = [f](QDialog& d) { return f->Prompter().ExecDialog(d); };
+    s.projects = new TProjectCommands(f, host, optionsForm);
+    TProjectCommands* projects = s.projects;
+    form.SetActionHandler(A::MakeProject, [projects] { projects->MakeProjectExecute(); });
+    form.SetActionHandler(A::SelectProject, [projects] { projects->SelectProjectExecute(); });
+    form.SetActionHandler(A::ProjectOptions, [projects] { projects->ProjectOptionsExecute(); });
+    form.SetActionHandler(A::GlobalOptions, [projects] { projects->GlobalOptionsExecute(); });
+
+    // Code templates: the window's list gives way to the template list.
+    s.templates = new TTemplateList(f, [f]() -> QsciScintilla* { return &f->ActiveDocument(); });
+    delete form.TemplateList;
+    form.TemplateList = s.templates;
+    if (form.ToolBar5)
+        s.templates->HideOnClicksOf(form.ToolBar5);
+    TTemplateList* templates = s.templates;
+    form.SetActionHandler(A::ShowCodeTemplates,
+                          [f, templates] { templates->ShowCodeTemplatesExecute(f->ActiveEditor() != nullptr); });
+    form.SetActionHandler(A::InsertTemplate, [f] { InsertTemplateExecute(f->ActiveEditor()); });
+
+    // Find and replace.
+    s.search = new TSearchController(
+        f, [f]() -> QsciScintilla* { return &f->ActiveDocument(); }, [f] { return f->ActiveEditor() != nullptr; });
+    TSearchController* search = s.search;
+    form.SetActionHandler(A::FindAndReplace, [search] { search->FindAndReplaceExecute(); });
+    form.SetActionHandler(A::FindAgain, [search] { search->FindAgainExecute(); });
+
+    // Print.
+    form.SetActionHandler(A::Print, [f] {
+        if (CZORVSource* page = f->ActiveEditor())
+            PrintExecute(f, page, QString::fromStdString(page->ShortName()));
+    });
+
+    // Window services.
+    form.SetActionHandler(A::SaveDesktop, [f] { SaveDesktop(*f); });
+    form.SetActionHandler(A::OpenHelp, [] { OpenHelpExecute(QCoreApplication::applicationDirPath()); });
+    form.SetActionHandler(A::About, [f] { AboutExecute(f); });
+    form.SetActionHandler(A::OpenClass, [f] {
+        CZORVSource* page = f->ActiveEditor();
+        if (!page)
+            return;
+        TOpenClassContext ctx;
+        for (int i = 0; i < f->DocumentCount(); ++i)
+            ctx.openFileNames << QString::fromStdString(f->Document(i)->FileName());
+        ctx.Activate = [f, names = ctx.openFileNames](int tab) { f->OpenOrActivate(names[tab]); };
+        ctx.OpenOrActivate = [f](const QString& path) { f->OpenOrActivate(path); };
+        ctx.classPath = QString::fromStdString(Options.ClassPath);
+        OpenClassAtCursor(*page, ctx);
+    });
+    s.drops = new TFileDropHandler(
+        f, [f](const QString& path) { f->OpenOrActivate(path); },
+        [f] {
+            f->BringToFront();
+            if (CZORVSource* page = f->ActiveEditor())
+                page->setFocus();
+        });
+    return s;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// InstallIdeServices: joins the options, project, template, search, print and window-service commands to the main window.
+
+#include <string>
+
+class TEditorForm;
+class TFileDropHandler;
+class TOptionsForm;
+class TProjectCommands;
+class TSearchController;
+class TTemplateList;
+
+// The objects the main window's commands run on; all are children of the window.
+struct TIdeServices {
+    TOptionsForm* optionsForm = nullptr;
+    TProjectCommands* projects = nullptr;
+    TTemplateList* templates = nullptr;
+    TSearchController* search = nullptr;
+    TFileDropHandler* drops = nullptr;
+    TEditorForm* form = nullptr;
+
+    // The class path of the build commands: the active project's, else the global one.
+    std::string BuildClassPath() const;
+};
+
+// Call once after the window is made and before the settings load (the load
+// shows the editor options in the options dialog). Gives the window's
+// commands their handlers: Insert Template, Print, Save Desktop, Find and
+// Replace, Find Again, Show Code Templates, Open Class at Cursor, the four
+// project and options commands, Help and About; makes the page projects load
+// with their documents, and files dropped on the window open.
+TIdeServices InstallIdeServices(TEditorForm& form);
