@@ -17,6 +17,7 @@
 #include "platform/app_dir.h"
 #include "platform/settings_store_qt.h"
 #include "platform/single_instance.h"
+#include "services/ide_services.h"
 
 namespace {
 long PeakMemoryKb()
@@ -72,6 +73,10 @@ int RunIde(int argc, char** argv)
         TEditorForm form;
         auto errorWindow = std::make_unique<TErrorWindow>(&form);
         form.SetErrorWindow(errorWindow.get());
+        // Options, projects, templates, search, print and the window
+        // services; before the load, which shows the editor options in the
+        // options dialog.
+        InstallIdeServices(form);
 
         SetOptionsView(&form);
         LoadOptions();
