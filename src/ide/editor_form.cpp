@@ -398,6 +398,12 @@ void TEditorForm::ActionList1Update()
         if (actions_[i]->isEnabled() != on)
             actions_[i]->setEnabled(on);
     }
+    // F9 is the key of Compile and of Run: while Run can run, the key is
+    // Run's, so that it does not fall between the two.
+    const QKeySequence compileKey = action(ActionId::Run)->isEnabled() ? QKeySequence()
+                                                                        : QKeySequence(Qt::Key_F9);
+    if (action(ActionId::CompileFile)->shortcut() != compileKey)
+        action(ActionId::CompileFile)->setShortcut(compileKey);
     AnyModified = r.anyModified;
     panels_[0]->setText(Q(r.caretPanel));
     panels_[1]->setText(Q(r.statePanel));

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -502,8 +503,10 @@ private slots:
         for (ActionId id : {ActionId::Run, ActionId::Stop, ActionId::StepInto, ActionId::Reset,
                             ActionId::ExitDebugger, ActionId::ShowDebugger})
             form.SetActionHandler(id, [] {});
+        form.SetActionHandler(ActionId::CompileFile, [] {});
         form.DebugActive = true;
         form.ActionList1Update();
+        QCOMPARE(form.action(ActionId::CompileFile)->shortcut(), QKeySequence(Qt::Key_F9));
         QVERIFY(!Enabled(form, ActionId::Run));
         QVERIFY(!Enabled(form, ActionId::StepInto));
         QVERIFY(Enabled(form, ActionId::Stop));
@@ -511,6 +514,9 @@ private slots:
         form.ActionList1Update();
         QVERIFY(Enabled(form, ActionId::Run));
         QVERIFY(!Enabled(form, ActionId::Stop));
+        // F9 runs while Run can; Compile keeps its key otherwise.
+        QCOMPARE(form.action(ActionId::CompileFile)->shortcut(), QKeySequence());
+        QCOMPARE(form.action(ActionId::Run)->shortcut(), QKeySequence(Qt::Key_F9));
         // After Program without the debugger only Exit Debugger is left.
         form.DebugActive = false;
         form.ActionList1Update();
@@ -518,6 +524,17 @@ private slots:
         QVERIFY(!Enabled(form, ActionId::Reset));
         QVERIFY(!Enabled(form, ActionId::ShowDebugger));
         QVERIFY(Enabled(form, ActionId::ExitDebugger));
+        QCOMPARE(form.action(ActionId::CompileFile)->shortcut(), QKeySequence(Qt::Key_F9));
+    }
+
+    void hintsShowInTheLastPanel()
+    {
+        auto form = MakeForm();
+        QStatusTipEvent tip(form->action(ActionId::SaveFile)->statusTip());
+        QCoreApplication::sendEvent(form.get(), &tip);
+        QCOMPARE(form->StatusPanelText(3), QString("Save the current file"));
+        form->OpenOrActivate(Java("A.java"));  // a tab change clears it
+        QCOMPARE(form->StatusPanelText(3), QString());
     }
 
     void locationLineOpensFileAtItsPlace()

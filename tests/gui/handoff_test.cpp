@@ -91,6 +91,7 @@ private slots:
                  QFileInfo(dir.filePath("Two.java")).absoluteFilePath());
         QCOMPARE(form->EditorTab->tabText(0), QString("One.java"));
         QVERIFY(prompter->messages.isEmpty());
+        QVERIFY(form->isVisible());  // the running window comes forward
     }
 
     void secondStartWithoutFilesOpensNothing()
