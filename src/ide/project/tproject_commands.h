@@ -30,6 +30,8 @@ public:
     TProjectCommands(QWidget* owner, TProjectHost host, TOptionsForm* optionsForm);
 
     TProjectOptionsForm* ProjectOptionsForm() const { return projectForm_; }
+    // The window's side; the debug control sets EndDebug when it arrives.
+    TProjectHost& Host() { return host_; }
     TOptionsForm* OptionsForm() const { return optionsForm_; }
 
     // The options of the active project, nullptr when none is active.

@@ -63,7 +63,7 @@ TSplashForm::TSplashForm(QWidget* parent)
     Picture->installEventFilter(this);
 
     // The maker's notice at the foot: two overlapping labels, as the version below.
-    auto* noticeShadow = new QLabel("Quenmark Inc. - the Corvane Vorla development system", this);
+    auto* noticeShadow = new QLabel("(c) Quenmark Inc. All rights reserved.", this);
     noticeShadow->setGeometry(9, 135, 290, 16);
     noticeShadow->setStyleSheet("color: #404040;");
     auto* notice = new QLabel(noticeShadow->text(), this);
