@@ -238,6 +238,66 @@ TEST(LoadBytes, TraceLines)
               rec.lines.end());
 }
 
+// Replaces the first occurrence of `from` in bytes by `to`.
+void Patch(std::vector<uint8_t>& bytes, const std::vector<uint8_t>& from, const std::vector<uint8_t>& to)
+{
+    auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+    ASSERT_NE(at, bytes.end());
+    at = bytes.erase(at, at + static_cast<std::ptrdiff_t>(from.size()));
+    bytes.insert(at, to.begin(), to.end());
+}
+
+// Attributes are read within their declared length: unknown ones are skipped
+// whole, a longer known one is read and the rest passed over.
+TEST(LoadBytes, AttributesAreReadWithinTheirLength)
+{
+    ClassFileBuilder b("T");
+    const uint16_t odd = b.Utf8("Odd");
+    const uint16_t constant = b.Integer(9);
+    b.AddField(0x0018, "k", "I", constant);
+    b.AddField(0x0018, "j", "I", constant);
+    ClassFileBuilder::Method m;
+    m.name = "m";
+    m.descriptor = "()V";
+    m.code = {0xB1};
+    m.lines = {{0, 3}};
+    b.AddMethod(m);
+    std::vector<uint8_t> bytes = b.Bytes();
+    const uint8_t hi = static_cast<uint8_t>(constant >> 8), lo = static_cast<uint8_t>(constant);
+    // The first ConstantValue declares 4 bytes; the second becomes an unknown attribute.
+    Patch(bytes, {0, 0, 0, 2, hi, lo}, {0, 0, 0, 4, hi, lo, 0xEE, 0xEE});
+    const std::vector<uint8_t> second = {0, 0, 0, 2, hi, lo};
+    auto at = std::search(bytes.begin(), bytes.end(), second.begin(), second.end());
+    ASSERT_NE(at, bytes.end());
+    at[-2] = static_cast<uint8_t>(odd >> 8);
+    at[-1] = static_cast<uint8_t>(odd);
+    // The LineNumberTable becomes an unknown Code attribute.
+    const std::vector<uint8_t> lines = {0, 0, 0, 6, 0, 1, 0, 0, 0, 3};
+    at = std::search(bytes.begin(), bytes.end(), lines.begin(), lines.end());
+    ASSERT_NE(at, bytes.end());
+    at[-2] = static_cast<uint8_t>(odd >> 8);
+    at[-1] = static_cast<uint8_t>(odd);
+
+    StatusRecorder rec(true);
+    CJavaClass c("T", "");
+    c.LoadFromBytes(bytes.data(), bytes.size());
+    EXPECT_EQ(c.Field(0).constantValueIndex, constant);
+    EXPECT_EQ(c.Field(1).constantValueIndex, 0);
+    EXPECT_EQ(c.MethodName(0), "m");
+    EXPECT_FALSE(c.Method(0).hasLineNumbers);
+    auto has = [&](const std::string& line) {
+        return std::find(rec.lines.begin(), rec.lines.end(), "[Debug] ClassLoader: " + line) != rec.lines.end();
+    };
+    EXPECT_TRUE(has("skipping unknown attribute `Odd'"));
+    EXPECT_TRUE(has("skipping unknown Code attribute `Odd' of length 6"));
+
+    // A ConstantValue shorter than its index is corrupt.
+    std::vector<uint8_t> shortValue = b.Bytes();
+    Patch(shortValue, {0, 0, 0, 2, hi, lo}, {0, 0, 0, 1, hi});
+    CJavaClass d("T", "");
+    EXPECT_EERROR(ecJVM, 20, d.LoadFromBytes(shortValue.data(), shortValue.size()));
+}
+
 TEST(LoadBytes, TraceIsSilentWhenOff)
 {
     StatusRecorder rec(false);
