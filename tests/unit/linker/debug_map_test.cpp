@@ -1,0 +1,130 @@
+// The debug map: image pcs to source lines, source lines to breakable lines and image positions, records to methods.
+#include "linker_test_support.h"
+
+using namespace linker_test;
+
+namespace {
+
+class DebugMap : public LinkerTest {
+protected:
+    int LineOf(const CJavaClass& cls, const std::string& method, int pcOffset)
+    {
+        const int m = MethodNamed(cls, method);
+        return linker->SourcePositionOfPc(cls.Method(m).imageOffset + pcOffset).line;
+    }
+    std::unique_ptr<CTOVLinker> linker;
+};
+
+TEST_F(DebugMap, PcToSourceLine)
+{
+    linker = Link("Lines", FixturePath("linker"));
+    const CJavaClass& lines = *ClassNamed(*linker, "Lines");
+    const int main = MethodNamed(lines, "main");
+    const int code = lines.Method(main).imageOffset;
+    // One initialiser (Other's) runs first: 3 bytes of prologue in front of main's code.
+    ASSERT_EQ(linker->InitialiserCount(), 1);
+    SourcePosition start = linker->SourcePositionOfPc(code);
+    EXPECT_EQ(start.line, 6);
+    EXPECT_EQ(start.codePosition, -3);
+    EXPECT_EQ(start.javaClass, &lines);
+    EXPECT_EQ(start.fileName, FixtureDir("linker") + "/Lines.java");
+    EXPECT_EQ(linker->SourcePositionOfPc(code + 2).line, 6);  // inside the prologue
+    // v = 1 is iconst_1 putstatic (4 bytes); v = 2 starts at Java pc 4.
+    EXPECT_EQ(linker->SourcePositionOfPc(code + 3 + 3).line, 6);
+    SourcePosition second = linker->SourcePositionOfPc(code + 3 + 4);
+    EXPECT_EQ(second.line, 8);
+    EXPECT_EQ(second.codePosition, 4);
+    // Another class's method at its own first byte.
+    const CJavaClass& other = *ClassNamed(*linker, "Other");
+    EXPECT_EQ(LineOf(other, "value", 0), 10);
+    EXPECT_THROW(linker->SourcePositionOfPc(19), EError);
+    try {
+        linker->SourcePositionOfPc(5);
+    } catch (const EError& e) {
+        EXPECT_EQ(e.Message(), "Unable to do line number translation for pc = 5.");
+    }
+}
+
+TEST_F(DebugMap, TraceOfThePcTranslation)
+{
+    linker = Link("Lines", FixturePath("linker"));
+    Options.debugLineTranslate = true;
+    RecordingSink sink;
+    const CJavaClass& lines = *ClassNamed(*linker, "Lines");
+    const int code = lines.Method(MethodNamed(lines, "main")).imageOffset;
+    linker->SourcePositionOfPc(code + 7);
+    ASSERT_EQ(sink.lines.size(), 1u);
+    EXPECT_EQ(sink.lines[0], "[Debug] Method offset = " + std::to_string(code) + ", pc = " + std::to_string(code + 7) +
+                                 ", jPC = 4, line = 8");
+}
+
+TEST_F(DebugMap, BreakableLines)
+{
+    linker = Link("Lines", FixturePath("linker"));
+    const std::string source = FixtureDir("linker") + "/Lines.java";
+    EXPECT_EQ(linker->BreakableLine(source, 6), 6);
+    EXPECT_EQ(linker->BreakableLine(source, 7), 8);  // blank line: the next statement
+    const LinePosition at = linker->ImagePositionOfLine(source, 7);
+    const CJavaClass& lines = *ClassNamed(*linker, "Lines");
+    EXPECT_EQ(at.javaClass, &lines);
+    EXPECT_EQ(at.pc, lines.Method(at.methodIndex).imageOffset + 3 + 4);
+    EXPECT_EQ(linker->SourcePositionOfPc(at.pc).line, 8);
+    try {
+        linker->BreakableLine(source, 11);  // past the last statement
+        FAIL();
+    } catch (const EError& e) {
+        EXPECT_EQ(e.Message(), "Unable to find a breakable line.");
+    }
+    // The source path is compared without regard to case.
+    std::string upper = source;
+    upper.replace(upper.size() - 10, 5, "LINES");
+    EXPECT_EQ(linker->BreakableLine(upper, 7), 8);
+    EXPECT_THROW(linker->BreakableLine(FixtureDir("linker") + "/Nowhere.java", 3), EError);
+}
+
+TEST_F(DebugMap, APrefixOfAnotherClassNameDoesNotMatch)
+{
+    linker = Link("A", FixturePath("linker"));
+    // Line 4 of AB.java is its return, line 6 of A.java its main's statement; each
+    // request finds its own class (AB has no line 6, A no line 4).
+    EXPECT_EQ(linker->BreakableLine(FixtureDir("linker") + "/AB.java", 4), 4);
+    EXPECT_EQ(linker->BreakableLine(FixtureDir("linker") + "/A.java", 6), 6);
+    EXPECT_THROW(linker->BreakableLine(FixtureDir("linker") + "/A.java", 4), EError);
+}
+
+TEST_F(DebugMap, DistantLines)
+{
+    linker = Link("Far", FixturePath("linker_gen_far"));
+    const std::string source = FixtureDir("linker_gen_far") + "/Far.java";
+    // main: v = 1 on line 5, then 2000 blank lines, then v = 2.
+    const int late = linker->BreakableLine(source, 6);
+    EXPECT_EQ(late, 2006);
+    EXPECT_THROW(linker->ImagePositionOfLine(source, 6), EError);
+    const CJavaClass& far = *ClassNamed(*linker, "Far");
+    const int main = MethodNamed(far, "main");
+    EXPECT_EQ(linker->ImagePositionOfLine(source, late - 1).pc, far.Method(main).imageOffset + 4);
+}
+
+TEST_F(DebugMap, MethodOfARecordOffset)
+{
+    linker = Link("Shapes", FixturePath("linker"));
+    const CJavaClass& square = *ClassNamed(*linker, "Square");
+    const CJavaClass& base = *ClassNamed(*linker, "Base");
+    MethodLocation own = linker->MethodOfRecordOffset(square.MethodRecordOffset("area", "()I"));
+    EXPECT_EQ(own.javaClass, &square);
+    EXPECT_EQ(square.MethodName(own.methodIndex), "area");
+    MethodLocation inherited = linker->MethodOfRecordOffset(square.MethodRecordOffset("sides", "()I"));
+    EXPECT_EQ(inherited.javaClass, &base);
+    EXPECT_EQ(base.MethodName(inherited.methodIndex), "sides");
+    try {
+        linker->MethodOfRecordOffset(21);
+        FAIL();
+    } catch (const EError& e) {
+        EXPECT_EQ(e.Message(), "Stack trace is corrupt.");
+    }
+    EXPECT_EQ(linker->ClassByOffset(20)->ClassName(), "Shapes");
+    EXPECT_THROW(linker->ClassByOffset(21), EError);
+    EXPECT_EQ(CTOVLinker::Current(), linker.get());
+}
+
+}  // namespace
