@@ -146,6 +146,24 @@ private slots:
         QCOMPARE(editor->text(), QString("aa aa\naa aa\naa aa\n"));
     }
 
+    void backwardsFindsMoveTowardsTheStart()
+    {
+        editor->setText("ab ab ab");
+        editor->setCursorPosition(0, 8);
+        form()->SearchText->setText("ab");
+        form()->ReplacementText->setText("X");
+        form()->Backwards->setChecked(true);
+        QTest::mouseClick(form()->Find, Qt::LeftButton);
+        QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), 6L);
+        QTest::mouseClick(form()->Find, Qt::LeftButton);
+        QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), 3L);
+        QTest::mouseClick(form()->Replace, Qt::LeftButton);  // the selected occurrence
+        QCOMPARE(editor->text(), QString("ab X ab"));
+        form()->FromStart->setChecked(true);  // backwards from the last line
+        QTest::mouseClick(form()->ReplaceAll, Qt::LeftButton);
+        QCOMPARE(editor->text(), QString("X X X"));
+    }
+
     void fromFirstLineIgnoresTheCaret()
     {
         editor->setText("key\nother\nkey\n");
