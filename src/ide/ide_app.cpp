@@ -71,12 +71,12 @@ int RunIde(int argc, char** argv)
         // options, about, progress, error, search, terminal, debugger,
         // choose path, choose port, project options, identify.
         TEditorForm form;
-        auto errorWindow = std::make_unique<TErrorWindow>(&form);
-        form.SetErrorWindow(errorWindow.get());
         // Options, projects, templates, search, print and the window
         // services; before the load, which shows the editor options in the
         // options dialog.
         InstallIdeServices(form);
+        auto errorWindow = std::make_unique<TErrorWindow>(&form);
+        form.SetErrorWindow(errorWindow.get());
 
         SetOptionsView(&form);
         LoadOptions();
