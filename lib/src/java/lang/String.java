@@ -230,12 +230,15 @@ public final class String {
 
     /**
      * @param s         the text looked for
-     * @param fromIndex where the search starts (a negative value counts as 0)
+     * @param fromIndex where the search starts (a negative value counts as
+     *                  0, one beyond the end as length())
      * @return index of its first occurrence at or after fromIndex, or -1
      */
     public int indexOf(String s, int fromIndex) {
         if (fromIndex < 0)
             fromIndex = 0;
+        if (fromIndex > length)
+            fromIndex = length; // the empty text is still found at the end
         for (int i = fromIndex; i <= length - s.length; i++)
             if (regionMatches(i, s))
                 return i;
