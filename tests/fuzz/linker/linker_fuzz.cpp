@@ -1,0 +1,80 @@
+// Fuzz entry of the linker: the bytes are placed on the class path as the main
+// class and linked against a small java.lang; every outcome is an image or a
+// catalogue error, never a crash or an access outside a buffer.
+//
+// Input: one flag byte (bit 0: tov.out listing, bit 1: developer native table,
+// bit 2: linker trace), then the bytes of the class file.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/eerror.h"
+#include "app/options.h"
+#include "app/status.h"
+#include "linker/ctov_linker.h"
+#include "linker/tov_dump.h"
+#include "linker/tov_image.h"
+
+namespace {
+
+const std::filesystem::path& WorkFolder()
+{
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() / ("corvane_linker_fuzz_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+// Drops the status lines (reports of nested load errors).
+class NullSink : public StatusSink {
+public:
+    void AppendStatusLine(const std::string&, std::unique_ptr<TLinInfo>) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    static NullSink sink;
+    SetStatusSink(&sink);
+    const uint8_t flags = data[0];
+    {
+        std::ofstream out(WorkFolder() / "Fuzz.class", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+    }
+    Options = tOptions();
+    Options.debugTOVFile = (flags & 1) != 0;
+    Options.debugLMNative = (flags & 2) != 0;
+    Options.debugLinker = (flags & 4) != 0;
+    CTOVLinker linker;
+    try {
+        linker.Link("Fuzz", WorkFolder().string() + ";" + LINKER_FUZZ_LIB, "", WorkFolder().string());
+    } catch (const EError&) {
+        return 0;
+    }
+    // A linked image reads back, and the debug queries answer or fail with catalogue errors.
+    try {
+        CTOVImage image(linker.Image());
+        (void)DumpTOVImage(image);
+    } catch (const EError&) {
+    }
+    for (int pc = 0; pc < linker.ImageSize(); pc += 7) {
+        try {
+            (void)linker.SourcePositionOfPc(pc);
+        } catch (const EError&) {
+        }
+        try {
+            (void)linker.MethodOfRecordOffset(pc);
+        } catch (const EError&) {
+        }
+    }
+    return 0;
+}
