@@ -2,6 +2,14 @@
 
 #include "cli_device.h"
 
+// Before any Qt header: Qt's keyword macros (slots, signals) would clash with the module's names.
+#if __has_include("vm/virtual_port.h")
+#include "vm/virtual_port.h"
+#define CORVANE_CLI_HAS_VM 1
+#else
+#define CORVANE_CLI_HAS_VM 0
+#endif
+
 #include <QCoreApplication>
 
 #include <cstdlib>
@@ -11,12 +19,6 @@
 #include "platform/port_map.h"
 #include "platform/settings_store_qt.h"
 
-#if __has_include("vm/virtual_port.h")
-#include "vm/virtual_port.h"
-#define CORVANE_CLI_HAS_VM 1
-#else
-#define CORVANE_CLI_HAS_VM 0
-#endif
 
 namespace {
 

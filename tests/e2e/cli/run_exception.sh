@@ -13,7 +13,8 @@ rc=$?
 set -e
 fail() { echo "$1"; echo "--- stdout:"; cat "$work/out"; echo "--- stderr:"; cat "$work/err"; exit 1; }
 (( rc != 0 )) || fail "corvane run exited with 0"
-grep -qF "unhandled exception $class at $file:$line" "$work/err" || fail "no exception report for $class at $file:$line"
-grep -qF "Exception thrown in file '$file' at line $line" "$work/err" || fail "no status line for the exception"
+# The file is named as the linker knows it: the source's path.
+grep -qE "unhandled exception $class at (.*/)?$file:$line\$" "$work/err" || fail "no exception report for $class at $file:$line"
+grep -qE "^Exception thrown in file '(.*/)?$file' at line $line\$" "$work/err" || fail "no status line for the exception"
 [ "$(cat "$work/out")" = "$(printf "$expected")" ] || fail "unexpected program output"
 echo "exit $rc: $(grep -F 'unhandled exception' "$work/err")"
