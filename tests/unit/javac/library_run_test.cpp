@@ -18,13 +18,20 @@
 
 namespace {
 
-// Collects the program's terminal text; the programs read no input.
+// Collects the program's terminal text and hands it the given input, one
+// byte per terminal request.
 class CollectingHost : public VmHost {
  public:
   void TerminalText(const uint8_t* text, size_t size) override {
     out.append(reinterpret_cast<const char*>(text), size);
   }
-  TerminalPoll PollTerminalInput(bool, uint8_t&) override { return TerminalPoll::None; }
+  TerminalPoll PollTerminalInput(bool, uint8_t& byte) override {
+    if (next >= input.size()) return TerminalPoll::None;
+    byte = static_cast<uint8_t>(input[next++]);
+    return TerminalPoll::Byte;
+  }
+  std::string input;
+  size_t next = 0;
   std::string out;
 };
 
@@ -42,7 +49,7 @@ std::string OnJvm(const std::string& mainClass) {
 
 // Links and runs the program; returns its text, with a note for an
 // unhandled exception or a machine stop.
-std::string OnVirtualModule(const std::string& mainClass) {
+std::string OnVirtualModule(const std::string& mainClass, const std::string& input = "") {
   CTOVLinker linker;
   try {
     linker.Link(mainClass, std::string(CHECK_DIR) + ";" + CLASSLIB_DIR, "");
@@ -50,6 +57,7 @@ std::string OnVirtualModule(const std::string& mainClass) {
     return "link failed: " + e.ReportText();
   }
   CollectingHost host;
+  host.input = input;
   ManualVmClock clock;
   VmInterpreter vm(host, clock);
   vm.LoadImage(linker.Image().data(), linker.Image().size());
@@ -60,8 +68,11 @@ std::string OnVirtualModule(const std::string& mainClass) {
       case VmStop::Budget:
         break;
       case VmStop::Waiting:
-        if (vm.WakeAt() == 0) return host.out + "\n[waits for input]";
-        clock.now = vm.WakeAt();
+        if (vm.WakeAt() == 0) {
+          if (host.next >= host.input.size()) return host.out + "\n[waits for input]";
+        } else {
+          clock.now = vm.WakeAt();
+        }
         break;
       case VmStop::Ended:
         if (vm.LastException().present)
@@ -87,5 +98,22 @@ INSTANTIATE_TEST_SUITE_P(Library, LibraryRunTest,
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });
+
+TEST(DeviceHelpersTest, TerminalTimerAndPins) {
+  // Input: a line longer than the 5-character buffer (the rest is dropped),
+  // a number with blanks around it, one byte, a line with a carriage return,
+  // then a line that is no number.
+  const std::string input = "abcdefg\n  -21 \nXrest\r\nzz\n";
+  EXPECT_EQ(OnVirtualModule("DeviceCheck", input),
+            "line 5 abcde\n"
+            "number -21 doubled -42\n"
+            "X\n"
+            "rest [rest]\n"
+            "not a number\n"
+            "delay 250: true timeout true\n"
+            "after mark: false\n"
+            "delay 4500: true\n"
+            "pin true false\n");
+}
 
 }  // namespace
