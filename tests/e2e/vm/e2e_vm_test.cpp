@@ -1,0 +1,145 @@
+// Java programs compiled by corvane-javac, linked, and run on the virtual module; their output must be the JDK's.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "linker/ctov_linker.h"
+#include "vm/vm_exception_text.h"
+#include "vm/vm_interpreter.h"
+
+namespace {
+
+std::vector<std::string> Programs()
+{
+    std::vector<std::string> names;
+    std::stringstream list(E2E_PROGRAMS);
+    std::string name;
+    while (std::getline(list, name, ','))
+        names.push_back(name);
+    return names;
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string ClassPath() { return std::string(CLASSLIB_DIR) + ";" + FIXTURES_DIR; }
+
+class CaptureHost : public VmHost {
+public:
+    void TerminalText(const uint8_t* text, size_t size) override { out.append(text, text + size); }
+    TerminalPoll PollTerminalInput(bool, uint8_t&) override { return TerminalPoll::None; }
+    std::string out;
+};
+
+// Links the program and runs it to its end; returns what it printed, with the
+// unhandled-exception line as `corvane vm` prints it.
+std::string RunOnVm(const std::string& program, CTOVLinker& linker)
+{
+    linker.Link(program, ClassPath(), "");
+    CaptureHost host;
+    ManualVmClock clock;
+    VmInterpreter vm(host, clock);
+    vm.LoadImage(linker.Image().data(), linker.ImageSize());
+    EXPECT_TRUE(vm.StartProgram());
+    vm.SetStepLimit(50000000);
+    VmStop stop;
+    do {
+        stop = vm.Run(1000000);
+    } while (stop == VmStop::Budget);
+    EXPECT_EQ(stop, VmStop::Ended) << "instructions: " << vm.InstructionCount() << " pc " << vm.Pc();
+    if (vm.LastException().present)
+        host.out += UnhandledExceptionText(&linker, vm.LastException().classOffset, vm.LastException().pc) + "\n";
+    return host.out;
+}
+
+class JdkComparison : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(JdkComparison, PrintsWhatTheJdkPrints)
+{
+    std::string expected = ReadFile(std::filesystem::path(EXPECTED_DIR) / (GetParam() + ".txt"));
+    ASSERT_FALSE(expected.empty()) << "no JDK output for " << GetParam();
+    CTOVLinker linker;
+    EXPECT_EQ(RunOnVm(GetParam(), linker), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, JdkComparison, ::testing::ValuesIn(Programs()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// `corvane vm` itself: output, exit statuses and the time-out.
+struct CliRun {
+    std::string out;
+    int status = -1;
+};
+
+CliRun RunCli(const std::string& arguments)
+{
+    CliRun r;
+    std::string command = std::string(CORVANE_EXE) + " vm " + arguments + " 2>/dev/null </dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return r;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        r.out.append(buffer, n);
+    int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class CliVm : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("corvane_vm_e2e_" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Tov(const std::string& program)
+    {
+        std::string path = (dir / (program + ".tov")).string();
+        CTOVLinker linker;
+        linker.Link(program, ClassPath(), path);
+        return path;
+    }
+};
+
+TEST_F(CliVm, NormalEndPrintsTheOutputAndExitsZero)
+{
+    CliRun r = RunCli(Tov("Recursion"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, ReadFile(std::filesystem::path(EXPECTED_DIR) / "Recursion.txt"));
+}
+
+TEST_F(CliVm, UnhandledExceptionNamesClassAndLineWithTheClassFilesAtHand)
+{
+    std::string tov = Tov("UncaughtFault");
+    CliRun r = RunCli(tov + " --classpath " + FIXTURES_DIR);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, ReadFile(std::filesystem::path(EXPECTED_DIR) / "UncaughtFault.txt"));
+    // Without the class files only the offsets can be named.
+    CliRun bare = RunCli(tov + " --main NoSuchClass");
+    EXPECT_EQ(bare.status, 1);
+    EXPECT_NE(bare.out.find("Exception: class at offset"), std::string::npos) << bare.out;
+}
+
+TEST_F(CliVm, StepLimitAndBadImagesHaveTheirOwnStatus)
+{
+    EXPECT_EQ(RunCli(Tov("Recursion") + " --steps 1000").status, 4);
+    std::string junk = (dir / "junk.tov").string();
+    std::ofstream(junk) << "not an image";
+    EXPECT_EQ(RunCli(junk).status, 3);
+    EXPECT_EQ(RunCli((dir / "missing.tov").string()).status, 2);
+}
+
+}  // namespace
