@@ -13,7 +13,8 @@ public final class Terminal {
     /** The end of a line. */
     public static final char NEWLINE = '\n';
 
-    private static final char[] out = new char[8];
+    private static final char[] out = new char[1];
+    private static final char[] in = new char[16];
 
     private Terminal() {
     }
@@ -77,20 +78,56 @@ public final class Terminal {
 
     /**
      * Reads a decimal number on a line of its own: blanks around it are
-     * skipped, an optional '-' may lead.
+     * skipped, a '-' or '+' may lead. Allocates nothing.
      *
      * @return the number
-     * @throws NumberFormatException when the line holds no number or more than a number
+     * @throws NumberFormatException when the line holds no number, more than
+     *         a number, or a number outside -32768 to 32767
      */
     public static int readInt() {
-        char[] buf = new char[12];
-        int n = readLine(buf);
+        int n = readLine(in);
+        if (n == in.length)
+            throw new NumberFormatException(); // the line was longer than any number
+        return parseInt(in, n);
+    }
+
+    /**
+     * Reads the decimal number held by the first count characters of chars:
+     * blanks around it are skipped, a '-' or '+' may lead. Allocates nothing
+     * unless it throws.
+     *
+     * @param chars the characters
+     * @param count how many of them to read
+     * @return the number
+     * @throws NumberFormatException when they hold no number, more than a
+     *         number, or a number outside -32768 to 32767
+     */
+    public static int parseInt(char[] chars, int count) {
         int i = 0;
-        while (i < n && buf[i] == ' ')
+        while (i < count && chars[i] == ' ')
             i++;
-        while (n > i && buf[n - 1] == ' ')
-            n--;
-        return Integer.parseInt(new String(buf, i, n - i));
+        while (count > i && chars[count - 1] == ' ')
+            count--;
+        boolean negative = false;
+        if (i < count && (chars[i] == '-' || chars[i] == '+')) {
+            negative = chars[i] == '-';
+            i++;
+        }
+        if (i >= count)
+            throw new NumberFormatException();
+        // Accumulate negatively so that -32768 is readable.
+        int limit = negative ? Integer.MIN_VALUE : -Integer.MAX_VALUE;
+        int result = 0;
+        for (; i < count; i++) {
+            int d = chars[i] - '0';
+            if (d < 0 || d > 9 || result < limit / 10)
+                throw new NumberFormatException();
+            result *= 10;
+            if (result < limit + d)
+                throw new NumberFormatException();
+            result -= d;
+        }
+        return negative ? result : -result;
     }
 
     /**
@@ -101,6 +138,17 @@ public final class Terminal {
     public static void write(char c) {
         out[0] = c;
         CPU.message(out, 1);
+    }
+
+    /**
+     * Writes the first count characters of a buffer, as one message.
+     *
+     * @param chars the characters
+     * @param count how many, 0 to chars.length
+     * @throws ArrayIndexOutOfBoundsException when count is negative or above chars.length
+     */
+    public static void write(char[] chars, int count) {
+        CPU.message(chars, count);
     }
 
     /**

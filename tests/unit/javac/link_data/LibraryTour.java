@@ -107,6 +107,8 @@ public class LibraryTour {
         char[] line = new char[8];
         sink += Terminal.getByte() + Terminal.read() + Terminal.readLine(line) + Terminal.readLine(4).length() + Terminal.readInt();
         Terminal.write('x');
+        Terminal.write(line, 2);
+        sink += Terminal.parseInt(line, 2);
         Terminal.write("text");
         Terminal.write(12);
         Terminal.writeLine("line");

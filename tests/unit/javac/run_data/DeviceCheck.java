@@ -24,6 +24,16 @@ public class DeviceCheck {
         } catch (NumberFormatException e) {
             System.out.println("not a number");
         }
+        char[] digits = {' ', '-', '3', '2', '7', '6', '8', ' '};
+        System.out.println("parsed " + Terminal.parseInt(digits, digits.length));
+        digits[6] = '9';
+        try {
+            Terminal.parseInt(digits, digits.length);
+        } catch (NumberFormatException e) {
+            System.out.println("too small");
+        }
+        Terminal.write(digits, 3);
+        Terminal.write(Terminal.NEWLINE);
 
         Timer t = new Timer();
         CPU.delayMillis(250);
