@@ -243,6 +243,14 @@ TEST_F(JavacTest, ClassFileThatCannotBeWrittenIsReportedAtTheSource) {
   EXPECT_TRUE(std::regex_search(lines[1], std::regex("^ +Semantic Error: No .class file created"))) << lines[1];
 }
 
+TEST(FixtureFunctionTest, CompilesPackagesInPlaceAndLeavesErrorsUncompiled) {
+  const fs::path dir = FIXTURE_FUNCTION_DIR;
+  EXPECT_TRUE(fs::exists(dir / "p/Compiled.java"));
+  EXPECT_TRUE(IsVersion45_3(dir / "p/Compiled.class"));
+  EXPECT_TRUE(fs::exists(dir / "errors/Broken.java"));
+  EXPECT_FALSE(fs::exists(dir / "errors/Broken.class"));
+}
+
 // The class library: every source compiles (the build did it) into 45.3
 // class files, and vorla.core declares exactly the natives the linker's
 // native table numbers.
