@@ -93,6 +93,11 @@ int CTOVLinker::ClassIndex(const std::string& className)
 
 int CTOVLinker::IndexOf(const CJavaClass* cls) const
 {
+    if (!cls)
+        return -1;
+    auto it = classIndexByName_.find(cls->ClassName());
+    if (it != classIndexByName_.end() && classes_[it->second].get() == cls)
+        return it->second;
     for (size_t i = 0; i < classes_.size(); ++i)
         if (classes_[i].get() == cls)
             return static_cast<int>(i);

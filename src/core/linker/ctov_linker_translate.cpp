@@ -72,7 +72,8 @@ void CTOVLinker::TranslateMethod(CImageEmitter& out, CJavaClass& cls, int method
         const int P = pos;
         const int op = code[P];
         const int size = cls.InstructionLength(methodIndex, P);  // JVM 23 past the code
-        const std::string text = cls.ListInstruction(methodIndex, P).text;
+        // The Java listing is the comment of the opcode's line; without a listing it is not needed.
+        const std::string text = out.Listing() ? cls.ListInstruction(methodIndex, P).text : std::string();
         pos += size;
         const uint8_t device = DeviceOpcodeFromJava(op);  // JVM 30 without a device form
 
