@@ -55,6 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"Statics128", "linker_gen_statics128", "IDE 41", "Maximum number of static fields exceeded (127)."},
         ErrorCase{"Statics129", "linker_gen_statics129", "LNK 7", "Too many static fields."},
         ErrorCase{"Classes251", "linker_gen_classes251", "", ""},
+        ErrorCase{"Strings127", "linker_gen_strings127", "", ""},
+        ErrorCase{"Strings128", "linker_gen_strings128", "IDE 31", "Maximum number of strings exceeded (128)."},
+        ErrorCase{"Strings129", "linker_gen_strings129", "IDE 31", "Maximum number of strings exceeded (128)."},
+        ErrorCase{"Huge", "linker_gen_huge", "LNK 8", "Maximum binary size exceeded."},
         ErrorCase{"NearCall", "linker_gen_methods", "", ""},
         ErrorCase{"FarCall", "linker_gen_methods", "LNK 9", "Maximum number of methods per class exceeded in class Many."}),
     [](const auto& info) { return std::string(info.param.main); });
