@@ -106,7 +106,7 @@ bool VirtualPort::ApplyFault(LineFault::Direction dir, uint64_t index, int& valu
             value ^= f.xorMask;
             break;
         case LineFault::Delay:
-            due += f.delayMicros;
+            due = std::max(due, Now()) + f.delayMicros;
             break;
         }
     }
