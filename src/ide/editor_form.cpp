@@ -23,6 +23,7 @@
 #include "app/eerror.h"
 #include "app/options.h"
 #include "app/options_store.h"
+#include "device/comm_port.h"
 #include "document_match.h"
 #include "enabling_rules.h"
 #include "error_window.h"
@@ -950,9 +951,14 @@ void TEditorForm::ApplyPlacement(const TDesktopPlacement& placement)
 
 void TEditorForm::DisconnectSerialPort()
 {
+    // The next connection opens the port the settings name now.
+    if (debugPort_ && debugPort_->IsOpen())
+        debugPort_->Close();
     if (DisconnectSerialPortHook)
         DisconnectSerialPortHook();
 }
+
+void TEditorForm::SetDebugPort(std::unique_ptr<CommPort> port) { debugPort_ = std::move(port); }
 
 // --- window -----------------------------------------------------------------
 

@@ -45,6 +45,7 @@ class QSplitter;
 class QStatusBar;
 class QTimer;
 class QToolBar;
+class CommPort;
 class EError;
 class TLinInfo;
 class CZORVSource;
@@ -185,6 +186,9 @@ public:
     QMenu* HelpMenu = nullptr;
     QMenu* TabMenu = nullptr;
     QTimer* JogTimer = nullptr;
+    // The serial-port component the device link drives (owned; may be null).
+    CommPort* DebugPort() const { return debugPort_.get(); }
+    void SetDebugPort(std::unique_ptr<CommPort> port);
     TErrorWindow* ErrorWindow();
     void SetErrorWindow(TErrorWindow* window) { errorWindow_ = window; }
     TIdePrompter& Prompter() { return *prompter_; }
@@ -246,6 +250,7 @@ private:
     std::array<std::function<void()>, kActionCount> handlers_{};
     CZORVSource* ActiveEditor_ = nullptr;
     TErrorWindow* errorWindow_ = nullptr;
+    std::unique_ptr<CommPort> debugPort_;
     std::array<QLabel*, 4> panels_{};
     QTimer* idleTimer_ = nullptr;
     QTimer* updateTimer_ = nullptr;

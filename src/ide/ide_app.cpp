@@ -9,12 +9,17 @@
 #include <sys/resource.h>
 
 #include "app/command_line.h"
+#include "app/port_list.h"
 #include "app/eerror.h"
 #include "app/options_store.h"
 #include "app/status.h"
+#include "debug_port.h"
+#include "device/linker_debug_map.h"
+#include "device/test_mode.h"
 #include "editor_form.h"
 #include "error_window.h"
 #include "platform/app_dir.h"
+#include "platform/port_map.h"
 #include "platform/settings_store_qt.h"
 #include "platform/single_instance.h"
 #include "services/ide_services.h"
@@ -63,6 +68,10 @@ int RunIde(int argc, char** argv)
         env.desktopHeight = screen->availableGeometry().height();
     }
     SetOptionsEnvironment(env);
+    // Stable port numbers (port 1 the virtual module) for the settings'
+    // known-port list and the serial-port component.
+    PortMap ports(store.get());
+    PortList* previousPorts = SetPortList(&ports);
 
     int result = 0;
     {
@@ -78,6 +87,8 @@ int RunIde(int argc, char** argv)
         auto errorWindow = std::make_unique<TErrorWindow>(&form);
         form.SetErrorWindow(errorWindow.get());
 
+        form.SetDebugPort(MakeDebugPort());
+
         SetOptionsView(&form);
         LoadOptions();
 
@@ -89,8 +100,16 @@ int RunIde(int argc, char** argv)
             form.NewDocument(QString::fromStdString(file));
         for (const EError& e : startup.errors)
             e.Report(false);
-        if (startup.testMode)
-            StatusPrintf("Test mode (-t) is not available in this build yet.");
+        // Test mode runs the program to its end before the window shows; the
+        // IDE ends when the module ended the run, and after an error it goes
+        // on with the window, the error in its message list.
+        bool testRunEnded = false;
+        if (startup.testMode) {
+            TestModeSetup setup;
+            setup.testFile = startup.testFileName;
+            setup.classPath = startup.testClassPath;
+            testRunEnded = RunTestMode(setup, *form.DebugPort(), LinkProgram) == 0;
+        }
 
         if (qEnvironmentVariableIntValue("CORVANE_IDE_QUIT_AFTER_SHOW") == 1) {
             QObject::connect(&form, &TEditorForm::FirstShown, &app, [&sinceStart, &form] {
@@ -103,12 +122,15 @@ int RunIde(int argc, char** argv)
                 QApplication::exit(0);
             });
         }
-        form.show();
-        result = QApplication::exec();
+        if (!testRunEnded) {
+            form.show();
+            result = QApplication::exec();
+        }
         SetOptionsView(nullptr);
     }
 
     FreeOptions();
+    SetPortList(previousPorts);
     SetSettingsStore(nullptr);
     return result;
 }
