@@ -207,8 +207,13 @@ QIcon TEditorForm::ActionIcon(ActionId id)
     InitIdeResources();
     const CActionSpec& spec = ActionSpecOf(id);
     const QIcon bundled(QStringLiteral(":/icons/%1.png").arg(QLatin1String(spec.icon)));
-    if (*spec.themeIcon && QIcon::hasThemeIcon(QLatin1String(spec.themeIcon)))
-        return QIcon::fromTheme(QLatin1String(spec.themeIcon), bundled);
+    if (*spec.themeIcon && QIcon::hasThemeIcon(QLatin1String(spec.themeIcon))) {
+        // A theme may name an icon in a format this Qt cannot draw (SVG
+        // without its plug-in): only an icon that draws replaces ours.
+        const QIcon themed = QIcon::fromTheme(QLatin1String(spec.themeIcon));
+        if (!themed.pixmap(16, 16).isNull())
+            return themed;
+    }
     return bundled;
 }
 

@@ -90,26 +90,29 @@ int RunIde(int argc, char** argv)
         form.SetDebugPort(MakeDebugPort());
 
         SetOptionsView(&form);
-        LoadOptions();
-
         QObject::connect(&instance, &SingleInstance::CommandLineReceived, &form,
                          [&form](const QString& raw, const QString& folder) { form.HandOffReceived(raw, folder); });
 
-        const StartupState startup = ParseCommandLine(argc, argv);
-        for (const std::string& file : startup.filesToOpen)
-            form.NewDocument(QString::fromStdString(file));
-        for (const EError& e : startup.errors)
-            e.Report(false);
-        // Test mode runs the program to its end before the window shows; the
-        // IDE ends when the module ended the run, and after an error it goes
-        // on with the window, the error in its message list.
+        // A failure of the start-up steps is one status line; the IDE still
+        // comes up with what it has.
         bool testRunEnded = false;
-        if (startup.testMode) {
-            TestModeSetup setup;
-            setup.testFile = startup.testFileName;
-            setup.classPath = startup.testClassPath;
-            testRunEnded = RunTestMode(setup, *form.DebugPort(), LinkProgram) == 0;
-        }
+        form.RunCommand([&] {
+            LoadOptions();
+            const StartupState startup = ParseCommandLine(argc, argv);
+            for (const std::string& file : startup.filesToOpen)
+                form.NewDocument(QString::fromStdString(file));
+            for (const EError& e : startup.errors)
+                e.Report(false);
+            // Test mode runs the program to its end before the window shows;
+            // the IDE ends when the module ended the run, and after an error
+            // it goes on with the window, the error in its message list.
+            if (startup.testMode) {
+                TestModeSetup setup;
+                setup.testFile = startup.testFileName;
+                setup.classPath = startup.testClassPath;
+                testRunEnded = RunTestMode(setup, *form.DebugPort(), LinkProgram) == 0;
+            }
+        });
 
         if (qEnvironmentVariableIntValue("CORVANE_IDE_QUIT_AFTER_SHOW") == 1) {
             QObject::connect(&form, &TEditorForm::FirstShown, &app, [&sinceStart, &form] {
