@@ -164,7 +164,7 @@ TEST_F(JavacTest, NoHostClassesAreVisible) {
   EXPECT_NE(r.output.find("Semantic Error:"), std::string::npos);
 }
 
-TEST_F(JavacTest, DependCompilesASourceFoundOnTheClassPath) {
+TEST_F(JavacTest, DependencySourcesOnTheClassPathAreCompiled) {
   const std::string cp = std::string(CLASSLIB_DIR) + ";" + Path("missing-folder") + ";" + Path("depend/deps");
   const fs::path tool = dir_ / "depend/deps/util/Tool.class";
   RunResult r = Javac({"+E", "-depend", "-g", Path("depend/app/App.java"), "-classpath", cp});
@@ -175,9 +175,20 @@ TEST_F(JavacTest, DependCompilesASourceFoundOnTheClassPath) {
   // A class file older than its source is compiled again.
   auto old = fs::last_write_time(tool) - std::chrono::hours(1);
   fs::last_write_time(tool, old);
-  r = Javac({"+E", "-depend", "-g", Path("depend/app/App.java"), "-classpath", cp});
+  r = Javac({"+E", "-g", Path("depend/app/App.java"), "-classpath", cp});
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_GT(fs::last_write_time(tool), old);
+
+  // A class file newer than its source: -depend compiles it again all the
+  // same (a constant it inlined may have changed); without -depend it stays.
+  auto future = fs::file_time_type::clock::now() + std::chrono::hours(1);
+  fs::last_write_time(tool, future);
+  r = Javac({"+E", "-g", Path("depend/app/App.java"), "-classpath", cp});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(fs::last_write_time(tool), future);
+  r = Javac({"+E", "-depend", "-g", Path("depend/app/App.java"), "-classpath", cp});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_LT(fs::last_write_time(tool), future);
 }
 
 TEST_F(JavacTest, ErrorInADependencyIsReportedAtTheDependency) {

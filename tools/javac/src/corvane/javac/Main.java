@@ -28,9 +28,10 @@ import org.eclipse.jdt.core.compiler.batch.BatchCompiler;
  * the boot class path, so no class of the host JDK is visible: the module's
  * class library must be on it. Sources are compiled at source level 1.3 for
  * target 1.1 (class file version 45.3). Class files go beside their sources
- * unless -d names a folder. Sources of classes the files use are compiled
- * when they are found on the class path (or in the source's own source root)
- * and their class file is missing or older than the source.
+ * unless -d names a folder. Sources of classes the files use are found in
+ * the files' own source roots and along the class path; they are compiled
+ * when their class file is missing or older than the source, and with
+ * -depend (or +F) always.
  *
  * Exit status: 0 success (warnings allowed), 1 compile errors, 2 bad command
  * line or unreadable input.
@@ -51,6 +52,7 @@ public final class Main {
     private String outputDir;
     private boolean debugInfo;
     private boolean noWarnings;
+    private boolean depend;
 
     public static void main(String[] args) {
         int rc;
@@ -113,7 +115,28 @@ public final class Main {
             if (f.isDirectory() || (f.isFile() && isArchive(e)))
                 search.add(f.getAbsolutePath());
         }
-        String searchPath = String.join(File.pathSeparator, search);
+        // Folders (and archives) that hold java.lang are the boot class path:
+        // the module's class library, read as class files. The others hold
+        // the program; with -depend they are a source path as well, so every
+        // class the files use that has a source there is compiled again even
+        // when its class file looks current (a constant it took from another
+        // class may have changed). Without -depend a source is compiled only
+        // when its class file is missing or older.
+        List<String> boot = new ArrayList<>();
+        List<String> program = new ArrayList<>();
+        for (String entry : search) {
+            if (isArchive(entry) || holdsJavaLang(new File(entry)))
+                boot.add(entry);
+            else
+                program.add(entry);
+        }
+        if (boot.isEmpty()) {
+            // Nothing provides java.lang: the compiler says so for each file.
+            boot.addAll(program);
+            program.clear();
+        }
+        String bootPath = String.join(File.pathSeparator, boot);
+        String programPath = program.isEmpty() ? bootPath : String.join(File.pathSeparator, program);
 
         File log = File.createTempFile("corvane-javac", ".xml");
         try {
@@ -121,8 +144,11 @@ public final class Main {
             ecj.add("-source"); ecj.add("1.3");
             ecj.add("-target"); ecj.add("1.1");
             ecj.add("-encoding"); ecj.add(SourcePositions.ENCODING);
-            ecj.add("-bootclasspath"); ecj.add(searchPath);
-            ecj.add("-classpath"); ecj.add(searchPath);
+            ecj.add("-bootclasspath"); ecj.add(bootPath);
+            ecj.add("-classpath"); ecj.add(programPath);
+            if (depend && !program.isEmpty()) {
+                ecj.add("-sourcepath"); ecj.add(programPath);
+            }
             ecj.add("-log"); ecj.add(log.getAbsolutePath());
             ecj.add("-proc:none");
             if (debugInfo) {
@@ -170,6 +196,11 @@ public final class Main {
         out.println("    Semantic Error: " + text.replace('\r', ' ').replace('\n', ' '));
     }
 
+    private static boolean holdsJavaLang(File folder) {
+        return new File(folder, "java/lang/Object.class").isFile()
+                || new File(folder, "java/lang/Object.java").isFile();
+    }
+
     private static boolean isArchive(String name) {
         String n = name.toLowerCase();
         return n.endsWith(".jar") || n.endsWith(".zip");
@@ -179,12 +210,14 @@ public final class Main {
         for (int i = 0; i < args.length; i++) {
             String a = args[i];
             switch (a) {
-                case "+E":
                 case "-depend":
                 case "+F":
+                    depend = true;
+                    break;
+                case "+E":
                 case "-O":
-                    // +E is the only message form written; dependencies are always
-                    // checked; there is no optimiser to switch on.
+                    // +E is the only message form written; there is no
+                    // optimiser to switch on.
                     break;
                 case "-g":
                     debugInfo = true;
