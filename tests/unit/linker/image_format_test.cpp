@@ -1,4 +1,5 @@
 // The image header, records and strings as the module reads them; the image reader and dump.
+#include "linker/cimage_emitter.h"
 #include "linker/native_table.h"
 #include "linker/tov_dump.h"
 #include "linker/tov_image.h"
@@ -21,6 +22,29 @@ TEST(ImageArithmetic, PageCountStackBaseAndHex)
     EXPECT_EQ(CTOVLinker::StackBaseFor(1000, false), 1008);
     EXPECT_EQ(CTOVLinker::StackBaseFor(1000, true), 0);
     EXPECT_EQ(CTOVLinker::HexText({0xA4, 0x14, 0x01}), "A4 14 01 ");
+}
+
+TEST(ImageEmitter, ListsEveryByteAndRefusesToOverflow)
+{
+    std::vector<uint8_t> image;
+    std::string listing;
+    CImageEmitter out(image, 3, &listing);
+    out.Emit(0xA4, "\tdw\t%d\t; Placeholder for run/debug.\n", 164);
+    out.Text("; text\n");
+    out.Emit16(0x1234, "\tdw\t%d\t; hi = %d\n", "\tdw\t%d\t; lo = %d\n");
+    EXPECT_EQ(listing, "0:\tdw\t164\t; Placeholder for run/debug.\n; text\n1:\tdw\t18\t; hi = 4660\n2:\tdw\t52\t; lo = 4660\n");
+    EXPECT_EQ(image, (std::vector<uint8_t>{0xA4, 0x12, 0x34}));
+    try {
+        out.Emit(0, "\n");
+        FAIL() << "the buffer is full";
+    } catch (const EError& e) {
+        EXPECT_EQ(e.Message(), "Binary too long.");
+    }
+    std::vector<uint8_t> quiet;
+    CImageEmitter silent(quiet, 1, nullptr);
+    silent.Text("nothing");
+    silent.Emit(7, "x");
+    EXPECT_EQ(quiet, std::vector<uint8_t>{7});
 }
 
 TEST_F(ImageFormat, HeaderAndRecordsOfAProgramWithStrings)

@@ -53,6 +53,18 @@ TEST_F(Translation, CopiedOperands)
     EXPECT_EQ(self[5], bytes->Code(m)[5]);
 }
 
+TEST_F(Translation, MethodRecordOfAMethodWithoutOwnLocals)
+{
+    // fifth(a, b, c, d, e): max locals equals its five argument words.
+    const int record = bytes->MethodRecordOffset("fifth", "(IIIII)I");
+    EXPECT_EQ(linker->Image()[record], 10);
+    EXPECT_EQ(linker->Image()[record + 1], 0);
+    EXPECT_EQ(linker->Image()[record + 2], 0);
+    const int self = bytes->MethodRecordOffset("self", "()I");
+    EXPECT_EQ(linker->Image()[self], 2);      // the receiver
+    EXPECT_EQ(linker->Image()[self + 1], 2);  // one local beside it
+}
+
 TEST_F(Translation, NullTestBecomesIfeqWithTheSameOffset)
 {
     const int m = MethodNamed(*bytes, "isNull");
