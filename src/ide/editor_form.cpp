@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -803,6 +804,13 @@ void TEditorForm::SetStatusPanelHeight(int height)
 
 void TEditorForm::ClearMessages()
 {
+    // The build job clears the list from its own thread; the list belongs
+    // to the window's thread, so the clearing happens there, and the job
+    // goes on only once it is done.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this] { ClearMessages(); }, Qt::BlockingQueuedConnection);
+        return;
+    }
     if (StatusPanelHeight() >= 20)
         StatusHeight = StatusPanelHeight();
     SetStatusPanelHeight(0);

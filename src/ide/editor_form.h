@@ -120,6 +120,7 @@ public:
 
     // --- messages -------------------------------------------------------
     TStatusList* StatusList = nullptr;
+    // Empties and closes the list (from any thread, like the printers).
     void ClearMessages();
     // Goes to a location of a message line: opens the file, selects the stretch.
     void GotoLine(const TLinInfo& info);

@@ -605,7 +605,9 @@ private slots:
     {
         auto form = MakeForm();
         std::vector<int> countsSeen;
+        StatusPrintf("from before");
         QThread* worker = QThread::create([&] {
+            form->ClearMessages();  // a build job starts by clearing the list
             for (int i = 0; i < 50; ++i) {
                 StatusPrintf("worker %d", i);
                 countsSeen.push_back(form->StatusList->count());
