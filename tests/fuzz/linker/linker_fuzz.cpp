@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,10 @@ const std::filesystem::path& WorkFolder()
     static const std::filesystem::path dir = [] {
         auto d = std::filesystem::temp_directory_path() / ("corvane_linker_fuzz_" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(WorkFolder(), ec);
+        });
         return d;
     }();
     return dir;
