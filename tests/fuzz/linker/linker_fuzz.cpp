@@ -22,14 +22,19 @@
 
 namespace {
 
+std::filesystem::path WorkFolderPath()
+{
+    return std::filesystem::temp_directory_path() / ("corvane_linker_fuzz_" + std::to_string(::getpid()));
+}
+
 const std::filesystem::path& WorkFolder()
 {
     static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("corvane_linker_fuzz_" + std::to_string(::getpid()));
+        auto d = WorkFolderPath();
         std::filesystem::create_directories(d);
         std::atexit([] {
             std::error_code ec;
-            std::filesystem::remove_all(WorkFolder(), ec);
+            std::filesystem::remove_all(WorkFolderPath(), ec);
         });
         return d;
     }();
