@@ -13,6 +13,9 @@
 #include <QStringDecoder>
 #include <cerrno>
 #include <cstring>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 #include "app/eerror.h"
 #include "java_highlighter.h"
@@ -152,6 +155,13 @@ void CZORVSource::WriteToFile(const QString& path) const
             fail(errno ? errno : EIO);
         done += n;
     }
+#ifdef Q_OS_UNIX
+    // On the disk before the rename, so that a crash right after the save
+    // leaves the new text or the old one, never an empty file.
+    if (::fsync(file.handle()) != 0)
+        fail(errno);
+#endif
+    errno = 0;
     if (!file.commit())
         fail(errno ? errno : EIO);
 }
