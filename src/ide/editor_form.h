@@ -23,6 +23,12 @@
 //    whose ".cpf" exists; ProjectSource is the active project's main document.
 //  - Session: the services' SessionState tells the enabling rules whether a
 //    device link exists and runs; OnFirstIdle runs once at the first idle.
+//    DebugPort() is the serial-port component (the port router) the device
+//    link drives; DebugActive, Jogging, Breakpoints, ExecEditor/ExecLine with
+//    ShowExecLine, ClearExecLineMark and RefreshGutterMarks are the debug
+//    state the marks and the rules read.
+//  - Everything here runs on the window's thread, except the status
+//    printers and ClearMessages, which hand over to it.
 
 #include <QColor>
 #include <QFont>
