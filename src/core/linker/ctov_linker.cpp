@@ -31,6 +31,9 @@ CTOVLinker* CTOVLinker::Current() { return g_current.load(); }
 void CTOVLinker::Link(const std::string& mainClassName, const std::string& classPath, const std::string& outputPath,
                       const std::string& listingFolder)
 {
+    // One linker holds one program; its classes carry this link's numbers and offsets.
+    if (!classes_.empty())
+        throw EError(ecIDE, 48);
     image_.clear();
     imageSize_ = 0;
     listing_.clear();
