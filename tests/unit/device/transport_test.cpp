@@ -241,6 +241,17 @@ TEST_F(TransportTest, ChunkDropsExactlyThePendingEchoes)
     EXPECT_EQ(comm.EchoCount, 1);              // its echo is still to come
 }
 
+// On a line without echo nothing the module sends may be taken for an echo.
+TEST_F(TransportTest, IgnoreEchoesKeepsChunkBytes)
+{
+    Options.debugIgnoreEchoes = true;
+    comm.EchoCount = 2;
+    Bytes chunk{0x11};
+    comm.HandleReceivedData(chunk.data(), chunk.size(), nullptr);
+    EXPECT_EQ(port.Written(), (Bytes{0x13}));
+    EXPECT_EQ(comm.EchoCount, 3);
+}
+
 TEST_F(TransportTest, ChunkErrorIsReportedAndTheRestDropped)
 {
     // Kind 1 raises IDE 24; the terminal request after it in the chunk is dropped.
