@@ -37,8 +37,10 @@ void VmInterpreter::LoadImage(const uint8_t* image, size_t size)
 {
     size = std::min<size_t>(size, kModuleMemorySize);
     memory_.Clear();
-    std::memcpy(memory_.Data(), image, size);
-    std::memcpy(peripherals_.eeprom.data(), image, size);
+    if (size > 0) {
+        std::memcpy(memory_.Data(), image, size);
+        std::memcpy(peripherals_.eeprom.data(), image, size);
+    }
     imageSize_ = static_cast<uint32_t>(size);
     state_ = State::NoProgram;
 }
