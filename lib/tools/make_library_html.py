@@ -82,12 +82,13 @@ def members(path):
             continue
         sig = head.replace("public ", "", 1)
         if "(" not in sig:
-            # a field declaration may name several fields
-            names = re.findall(r"(\w+)\s*=", re.sub(r"\s+", " ", decl.split(";")[0]))
+            # a field declaration may name several fields; constants show their values
+            whole = re.sub(r"\s+", " ", decl.split(";")[0])
+            pairs = re.findall(r"(\w+)\s*=\s*(-?\d+|'[^']*'|true|false)?", whole)
+            names = [n + (" = " + v if v else "") for n, v in pairs]
             if not names:
                 names = [sig.split()[-1]]
-            typ = " ".join(sig.split()[:-1])
-            typ = re.sub(r"^(static |final )+", lambda k: k.group(0), typ)
+            typ = " ".join(head.replace("public ", "", 1).split()[:-1])
             sig = typ + " " + ", ".join(names)
         items.append((sig, summary(m.group(1))))
     return cls, items
