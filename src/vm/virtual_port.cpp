@@ -276,6 +276,9 @@ void VirtualPort::ModuleThread()
             items.push_back(toModule_.front().value);
             toModule_.pop_front();
         }
+        // Like a full transmit buffer, a host that does not read holds the
+        // module up: the program only goes on once the backlog drains.
+        bool stalled = toHost_.size() > kMaxBacklog;
         bool foreign = line_.foreign;
         auto answer = line_.foreignAnswer;
         auto resetAnswer = line_.foreignResetAnswer;
@@ -300,7 +303,7 @@ void VirtualPort::ModuleThread()
                     firmware_->Receive(static_cast<uint8_t>(v));
                 }
             }
-            if (!foreign) {
+            if (!foreign && !stalled) {
                 firmware_->Service();
                 busy = firmware_->Busy();
                 wake = firmware_->NextWake();
@@ -323,6 +326,10 @@ void VirtualPort::ModuleThread()
         lock.lock();
         if (stop_)
             break;
+        if (stalled) {
+            toModuleCv_.wait_for(lock, std::chrono::milliseconds(1));
+            continue;
+        }
         if (busy)
             continue;
         // Sleep until a byte is due, a timer of the firmware runs out, or new input.

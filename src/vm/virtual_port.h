@@ -46,6 +46,9 @@ class VirtualPort : public CommPort {
 public:
     // Time of one byte at 28800 baud with 10 bits a byte.
     static constexpr uint64_t kByteMicros = 347;
+    // Bytes waiting for the host beyond which the module waits for it to read
+    // (it stops after the run slice that crossed the mark).
+    static constexpr size_t kMaxBacklog = 65536;
 
     // vmClock: the clock of the program's natives (null: the host's steady clock).
     explicit VirtualPort(VmClock* vmClock = nullptr);

@@ -6,6 +6,9 @@
 #include "test_image.h"
 #include "vm/virtual_port.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -154,6 +157,44 @@ TEST(VirtualPortProbe, ForeignDeviceFailsTheHoldEcho)
     }
     EXPECT_TRUE(comm.LoopbackOK);
     EXPECT_FALSE(comm.EchoOK);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VirtualPortFlow, AHostThatDoesNotReadHoldsTheModuleUp)
+{
+    // main: for (;;) message(string 0's characters, its length)
+    TestProgram shape = TestProgram::Make({}, {0x23}, {"0123456789"});
+    uint16_t m = shape.message;
+    TestProgram p = TestProgram::Make({j_ldc, 0, j_getfield, 0, 4, j_ldc, 0, j_getfield, 0, 2, j_invokestatic, Hi(m),
+                                       Lo(m), j_goto, 0xFF, 0xF3},
+                                      {0x23}, {"0123456789"});
+    VirtualPort port;
+    port.WithModule([&](ModuleFirmware& fw) { fw.Vm().LoadImage(p.image.data(), p.image.size()); });
+    ASSERT_TRUE(port.Open());
+    port.SetDTR(true);
+    port.SetDTR(false);
+    // Wait until the backlog is reached, then for the module to stall.
+    for (int i = 0; i < 500 && port.BytesWaiting() <= VirtualPort::kMaxBacklog; ++i)
+        port.WaitForData(10), std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    uint64_t stalledAt = 0, later = 0;
+    port.WithModule([&](ModuleFirmware& fw) { stalledAt = fw.Vm().InstructionCount(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    port.WithModule([&](ModuleFirmware& fw) { later = fw.Vm().InstructionCount(); });
+    EXPECT_GT(stalledAt, 0u);
+    EXPECT_EQ(later, stalledAt) << "the module waits while the host does not read";
+    EXPECT_LE(port.BytesWaiting(), 2 * VirtualPort::kMaxBacklog) << "the backlog plus at most one run slice";
+    // Reading lets it go on.
+    uint8_t b;
+    while (port.ReadByte(b)) {
+    }
+    for (int i = 0; i < 200 && later == stalledAt; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        port.WithModule([&](ModuleFirmware& fw) { later = fw.Vm().InstructionCount(); });
+    }
+    EXPECT_GT(later, stalledAt);
 }
 
 }  // namespace
