@@ -110,6 +110,19 @@ private slots:
         QCOMPARE(form->DocumentCount(), 1);
     }
 
+    void nameLeftByACopyThatDiedIsTakenOver()
+    {
+        // A copy that ended without closing leaves its socket file behind;
+        // nobody answers on it, so the next start becomes the first.
+        const QString stale = QString("corvane-stale-test-%1").arg(QCoreApplication::applicationPid());
+        QFile leftover(QDir(QDir::tempPath()).filePath(stale));
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.close();
+        SingleInstance next(stale);
+        QCOMPARE(next.Start("corvane-ide"), SingleInstance::Role::First);
+        QVERIFY(next.IsListening());
+    }
+
     void joinedCommandLineSplitsBackIntoTheSameWords()
     {
         const QStringList words = {"/opt/ide/corvane-ide", "/home/u/My Files/A.java", "B.java", "tab\there"};
