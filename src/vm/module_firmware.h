@@ -88,7 +88,7 @@ private:
     bool powered_ = true;
     bool dtr_ = false;
     Phase phase_ = Phase::Off;
-    uint64_t holdWindow_ = 100000;
+    uint64_t holdWindow_ = 250000;
     uint64_t windowEnd_ = 0;
     bool hold_ = false;
 

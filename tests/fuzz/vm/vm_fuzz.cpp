@@ -58,7 +58,7 @@ void FeedFirmware(const std::vector<uint8_t>& image, const uint8_t* bytes, size_
     fw.Vm().SetStepLimit(kStepLimit);
     fw.SetDtr(true);
     fw.SetDtr(false);
-    line.Advance(200000);
+    line.Advance(1000000);
     fw.Service(1000);
     bool dtr = false;
     for (size_t i = 0; i < size; ++i) {

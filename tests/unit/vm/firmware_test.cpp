@@ -84,7 +84,7 @@ protected:
         Bytes out = fw.TakeOutput();
         if (hold)
             return Cat(out, Send({0x0E}));
-        line.Advance(200000);
+        line.Advance(1000000);
         fw.Service(0);
         return Cat(out, fw.TakeOutput());
     }
@@ -125,7 +125,7 @@ TEST_F(FirmwareTest, ResetWithoutHoldRunsTheProgramAfterTheWindow)
     EXPECT_EQ(fw.TakeOutput(), (Bytes{0x0F}));
     fw.Service(0);
     EXPECT_TRUE(fw.TakeOutput().empty()) << "the hold window is still open";
-    line.Advance(200000);
+    line.Advance(1000000);
     fw.Service(0);
     EXPECT_EQ(fw.TakeOutput(), (Bytes{0x53}));
     EXPECT_TRUE(fw.Running());
