@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalSocket>
+#include <QStandardPaths>
 
 namespace {
 // A handed-over command line is small; more than this is not a command line.
@@ -32,6 +33,13 @@ QString SingleInstance::DefaultName()
     const QString overridden = qEnvironmentVariable("CORVANE_INSTANCE_NAME");
     if (!overridden.isEmpty())
         return overridden;
+#ifdef Q_OS_UNIX
+    // In the user's own runtime folder (mode 0700) no other user can take
+    // the name first and listen in on the command lines handed over.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty() && QDir(runtime).exists())
+        return QDir(runtime).filePath(QStringLiteral("corvane-vorla-ide"));
+#endif
     // The home folder tells users apart on every platform; hashing keeps the
     // name short and free of path characters.
     const QByteArray home = QDir::homePath().toUtf8();

@@ -23,8 +23,10 @@ public:
     explicit SingleInstance(QString name = DefaultName(), QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Per-user name; CORVANE_INSTANCE_NAME in the environment replaces it
-    // (tests run beside a user's IDE without meeting it).
+    // Per-user name: a socket in the user's runtime folder where there is
+    // one, else a name made from the home folder. CORVANE_INSTANCE_NAME in
+    // the environment replaces it (tests run beside a user's IDE without
+    // meeting it).
     static QString DefaultName();
 
     // The command line as one text: each argument that is empty or holds a
