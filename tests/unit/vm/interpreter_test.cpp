@@ -111,6 +111,23 @@ TEST_F(InterpreterTest, ArithmeticWrapsAt16Bits)
     }
 }
 
+TEST_F(InterpreterTest, WideFormsTakeSixteenBitIndexAndIncrement)
+{
+    // wide istore 2; wide iinc 2 by 1000; wide iload 2; istore_0; a wide ret back through jsr.
+    auto p = NativeProgram::Make({}, [](const NativeProgram&) {
+        return Push(-7) + Bytes{j_wide, j_istore, 0, 2, j_wide, j_iinc, 0, 2, Hi(1000), Lo(1000),
+                                j_wide, j_iload, 0, 2, j_istore_0,
+                                j_jsr, 0, 4, j_return,                 // 18: call the subroutine at 22
+                                j_wide, j_istore, 0, 3,                // 22: keep the return address
+                                j_iinc, 1, 5,
+                                j_wide, j_ret, 0, 3};
+    });
+    Start(p.image);
+    Finish();
+    EXPECT_EQ(Local(0), 993);
+    EXPECT_EQ(Local(1), 5) << "the subroutine ran once and returned";
+}
+
 TEST_F(InterpreterTest, CarryOfTheLastAdditionIsVisibleToCpuCarry)
 {
     auto p = NativeProgram::Make({{14, 0}}, [](const NativeProgram& p) {
