@@ -84,10 +84,10 @@ struct CliRun {
     int status = -1;
 };
 
-CliRun RunCli(const std::string& arguments)
+CliRun RunCli(const std::string& arguments, const std::string& input = "/dev/null")
 {
     CliRun r;
-    std::string command = std::string(CORVANE_EXE) + " vm " + arguments + " 2>/dev/null </dev/null";
+    std::string command = std::string(CORVANE_EXE) + " vm " + arguments + " 2>/dev/null <" + input;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return r;
@@ -106,11 +106,11 @@ protected:
                                 ("corvane_vm_e2e_" + std::to_string(::getpid()));
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string Tov(const std::string& program)
+    std::string Tov(const std::string& program, const std::string& classPath = ClassPath())
     {
         std::string path = (dir / (program + ".tov")).string();
         CTOVLinker linker;
-        linker.Link(program, ClassPath(), path);
+        linker.Link(program, classPath, path);
         return path;
     }
 };
@@ -141,6 +141,21 @@ TEST_F(CliVm, StepLimitAndBadImagesHaveTheirOwnStatus)
     std::ofstream(junk) << "not an image";
     EXPECT_EQ(RunCli(junk).status, 3);
     EXPECT_EQ(RunCli((dir / "missing.tov").string()).status, 2);
+}
+
+TEST_F(CliVm, TerminalInputComesFromStandardInput)
+{
+    std::string tov = Tov("EchoLine", std::string(CLASSLIB_DIR) + ";" + TERMINAL_FIXTURES_DIR);
+    std::string input = (dir / "input.txt").string();
+    std::ofstream(input) << "hello\n21\n";
+    CliRun r = RunCli(tov, input);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "got HELLO\n42\n");
+    // At the end of the input the program waits for more: the time-out ends it.
+    std::ofstream(input, std::ios::trunc) << "hello\n";
+    CliRun cut = RunCli(tov + " --timeout 0.3", input);
+    EXPECT_EQ(cut.status, 4);
+    EXPECT_EQ(cut.out, "got HELLO\n");
 }
 
 }  // namespace

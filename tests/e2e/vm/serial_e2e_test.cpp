@@ -22,8 +22,19 @@ std::string Expected(const std::string& program)
     return s.str();
 }
 
+// Stands in for the terminal window: a text beginning with 14 re-arms the
+// link's terminal flow and is not shown.
 struct Terminal : TerminalLink {
-    void AppendTerminalText(const std::string& text) override { out += text; }
+    void AppendTerminalText(const std::string& text) override
+    {
+        if (!text.empty() && text[0] == 0x14) {
+            if (comm)
+                comm->ReadyForNext = true;
+            return;
+        }
+        out += text;
+    }
+    TSXComm* comm = nullptr;
     std::string out;
 };
 
@@ -50,12 +61,13 @@ protected:
     Application app;
     std::vector<uint8_t> image;
 
-    void Connect(const std::string& program)
+    void Connect(const std::string& program, const std::string& fixtures = FIXTURES_DIR)
     {
-        linker.Link(program, std::string(CLASSLIB_DIR) + ";" + FIXTURES_DIR, "");
+        linker.Link(program, std::string(CLASSLIB_DIR) + ";" + fixtures, "");
         image.assign(linker.Image().begin(), linker.Image().begin() + linker.ImageSize());
         map = std::make_unique<LinkerDebugMap>(linker);
         comm.SetDebugMap(map.get());
+        terminal.comm = &comm;
         comm.SetTerminal(&terminal);
         comm.SetApplication(&app);
         port.SelectPort(1);
@@ -87,6 +99,18 @@ TEST_F(SerialE2E, DownloadedProgramPrintsWhatTheJdkPrints)
     comm.SetRunning(true);
     Pump();
     EXPECT_EQ(terminal.out, Expected("Strings"));
+}
+
+TEST_F(SerialE2E, TypedBytesReachTheProgramOnceEach)
+{
+    Connect("EchoLine", TERMINAL_FIXTURES_DIR);
+    comm.DownloadTovFile(image.data(), image.size(), false);
+    comm.Reset(true);
+    comm.SetRunning(true);
+    for (char c : std::string("hi there\n-17\n"))
+        comm.QueueTerminalByte(static_cast<uint8_t>(c));
+    Pump();
+    EXPECT_EQ(terminal.out, "got HI THERE\n-34\n");
 }
 
 TEST_F(SerialE2E, UnhandledExceptionIsPlacedInTheSource)
