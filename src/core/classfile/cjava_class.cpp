@@ -282,8 +282,6 @@ void CJavaClass::ReadFields(Reader& in)
         const std::string& descriptor = PoolUtf8OrCorrupt(f.descriptorIndex);
         fields_.push_back(f);
         FieldInfo& field = fields_.back();
-        if (!IsConstantField(static_cast<int>(fields_.size() - 1)))
-            field.slot = (field.accessFlags & ACC_STATIC) ? staticCounter++ : instanceCounter++;
         if (Options.debugClassLoader)
             DebugPrintf("ClassLoader: field: `%s' of type %s\n", name.c_str(), descriptor.c_str());
         for (unsigned a = 0; a < field.attributeCount; ++a) {
@@ -298,6 +296,10 @@ void CJavaClass::ReadFields(Reader& in)
                 DebugPrintf("ClassLoader: skipping unknown attribute `%s'\n", attrName.c_str());
             }
         }
+        // Whether a field is a constant depends on its ConstantValue attribute,
+        // so its slot is numbered once the attributes are read.
+        if (!IsConstantField(static_cast<int>(fields_.size() - 1)))
+            field.slot = (field.accessFlags & ACC_STATIC) ? staticCounter++ : instanceCounter++;
     }
 }
 

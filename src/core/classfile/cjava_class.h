@@ -213,7 +213,8 @@ public:
     const std::string& FieldName(int fieldIndex) const;
     const std::string& FieldDescriptor(int fieldIndex) const;
     bool IsFieldStatic(int fieldIndex) const { return (Field(fieldIndex).accessFlags & ACC_STATIC) != 0; }
-    // A final field of primitive type: no slot and no storage, uses take its value.
+    // A static final field of primitive type with a ConstantValue attribute:
+    // no slot and no storage, uses take its value.
     bool IsConstantField(int fieldIndex) const;
     // First declared field of that name; JVM 14 if none.
     int FieldIndex(const std::string& name) const;

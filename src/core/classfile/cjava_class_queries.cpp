@@ -137,8 +137,12 @@ const std::string& CJavaClass::FieldDescriptor(int fieldIndex) const
 
 bool CJavaClass::IsConstantField(int fieldIndex) const
 {
+    // Only a static final field that carries its value in the class file is a
+    // constant: the compiler puts that value in place of every read and never
+    // stores to it. A final instance field, or a static final one computed at
+    // run time, is written by a constructor or an initialiser and needs storage.
     const FieldInfo& f = Field(fieldIndex);
-    if (!(f.accessFlags & ACC_FINAL))
+    if (!(f.accessFlags & ACC_FINAL) || !(f.accessFlags & ACC_STATIC) || f.constantValueIndex == 0)
         return false;
     const std::string& d = Utf8(f.descriptorIndex);
     return d.empty() || (d[0] != 'L' && d[0] != '[');

@@ -37,28 +37,36 @@ TEST(Fixtures, FieldSlotNumbering)
     ClassSet set(kClassPath);
     CJavaClass& c = set.Get("Slots");
     EXPECT_TRUE(c.IsConstantField(c.FieldIndex("K")));
-    EXPECT_TRUE(c.IsConstantField(c.FieldIndex("fk")));
+    // A final instance field is stored by the constructor: it has a slot.
+    EXPECT_FALSE(c.IsConstantField(c.FieldIndex("fk")));
+    EXPECT_FALSE(c.IsConstantField(c.FieldIndex("blank")));
+    EXPECT_FALSE(c.IsConstantField(c.FieldIndex("RUN")));  // static final computed at run time
     EXPECT_FALSE(c.IsConstantField(c.FieldIndex("ARR")));  // static final int[]: has a slot
     EXPECT_NE(c.Field(c.FieldIndex("K")).constantValueIndex, 0);
     EXPECT_EQ(c.IntegerAt(c.Field(c.FieldIndex("K")).constantValueIndex), 5);
-    // statics: s1, ARR, name; instance: a, b, wide, c
+    // statics: s1, ARR, name, RUN; instance: a, b, fk, wide, c, blank
     EXPECT_EQ(FieldSlot(c, "s1"), 0);
     EXPECT_EQ(FieldSlot(c, "ARR"), 1);
     EXPECT_EQ(FieldSlot(c, "name"), 2);
+    EXPECT_EQ(FieldSlot(c, "RUN"), 3);
     EXPECT_EQ(FieldSlot(c, "a"), 0);
     EXPECT_EQ(FieldSlot(c, "b"), 1);
-    EXPECT_EQ(FieldSlot(c, "wide"), 2);
-    EXPECT_EQ(FieldSlot(c, "c"), 3);
+    EXPECT_EQ(FieldSlot(c, "fk"), 2);
+    EXPECT_EQ(FieldSlot(c, "wide"), 3);
+    EXPECT_EQ(FieldSlot(c, "c"), 4);
+    EXPECT_EQ(FieldSlot(c, "blank"), 5);
     EXPECT_EQ(FieldSlot(c, "K"), 0);
 
     c.BuildTables(set.loadOrFind);
     const int inherited = set.Get("java/lang/Object").FieldTableSize();
-    ASSERT_EQ(c.FieldTableSize(), inherited + 4);
+    ASSERT_EQ(c.FieldTableSize(), inherited + 6);
     const int base = inherited ? c.FieldTable()[inherited].wordOffset : 0;
     EXPECT_EQ(c.FieldWordOffset("Slots", "a", "I"), base + 0);
     EXPECT_EQ(c.FieldWordOffset("Slots", "b", "I"), base + 1);
-    EXPECT_EQ(c.FieldWordOffset("Slots", "wide", "J"), base + 2);
-    EXPECT_EQ(c.FieldWordOffset("Slots", "c", "I"), base + 4);
+    EXPECT_EQ(c.FieldWordOffset("Slots", "fk", "I"), base + 2);
+    EXPECT_EQ(c.FieldWordOffset("Slots", "wide", "J"), base + 3);
+    EXPECT_EQ(c.FieldWordOffset("Slots", "c", "I"), base + 5);
+    EXPECT_EQ(c.FieldWordOffset("Slots", "blank", "I"), base + 6);
     EXPECT_EERROR(ecJVM, 28, c.FieldWordOffset("Slots", "K", "I"));
     EXPECT_EERROR(ecJVM, 28, c.FieldWordOffset("Slots", "s1", "I"));
 }
