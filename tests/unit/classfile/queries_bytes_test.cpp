@@ -251,7 +251,8 @@ TEST(Tables, WordOffsetsOfWideFieldsAndConstants)
     ClassSet set;
     ClassFileBuilder root("R", "");
     root.AddField(0, "a", "J");
-    root.AddField(0x0010, "k", "I", root.Integer(4));  // constant: no storage
+    root.AddField(0x0010, "k", "I", root.Integer(4));  // final instance field: stored by the constructor
+    root.AddField(0x0018, "K", "I", root.Integer(4));  // static constant: no storage
     root.AddField(0, "b", "I");
     set.Add(root, "R");
     ClassFileBuilder sub("S", "R");
@@ -261,14 +262,16 @@ TEST(Tables, WordOffsetsOfWideFieldsAndConstants)
     set.Add(sub, "S");
     CJavaClass& s = *set.classes["S"];
     s.BuildTables(set.loadOrFind);
-    ASSERT_EQ(s.FieldTableSize(), 4);
+    ASSERT_EQ(s.FieldTableSize(), 5);
     EXPECT_EQ(s.FieldWordOffset("S", "a", "J"), 0);
-    EXPECT_EQ(s.FieldWordOffset("S", "b", "I"), 2);
-    EXPECT_EQ(s.FieldWordOffset("S", "d", "D"), 3);
-    EXPECT_EQ(s.FieldWordOffset("S", "e", "Ljava/lang/Object;"), 5);
+    EXPECT_EQ(s.FieldWordOffset("S", "k", "I"), 2);
+    EXPECT_EQ(s.FieldWordOffset("S", "b", "I"), 3);
+    EXPECT_EQ(s.FieldWordOffset("S", "d", "D"), 4);
+    EXPECT_EQ(s.FieldWordOffset("S", "e", "Ljava/lang/Object;"), 6);
     EXPECT_EQ(s.FieldTable()[0].className, "R");
-    EXPECT_EQ(s.FieldTable()[2].size, 2);
-    EXPECT_EQ(CatchEError([&] { s.FieldWordOffset("Q", "k", "I"); }).Message(), "Cannot find linked field (Q.k).");
+    EXPECT_EQ(s.FieldTable()[3].size, 2);
+    EXPECT_TRUE(set.classes["R"]->IsConstantField(set.classes["R"]->FieldIndex("K")));
+    EXPECT_EQ(CatchEError([&] { s.FieldWordOffset("Q", "K", "I"); }).Message(), "Cannot find linked field (Q.K).");
     EXPECT_TRUE(set.classes["R"]->TablesBuilt());
 }
 
