@@ -19,7 +19,7 @@ public:
 struct NativeProgram {
     std::vector<uint8_t> image;
     uint16_t mainCode = 0;
-    uint16_t records[64] = {};
+    uint16_t records[256] = {};
     uint16_t object = 0, throwable = 0;
 
     // natives: (number, parameter words) pairs; code is built once the records are known.
