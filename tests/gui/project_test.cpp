@@ -250,6 +250,45 @@ private slots:
         };
         commands->ProjectOptionsExecute();
         QCOMPARE(commands->ActiveProjectOptions()->Classpath, std::string("/mine"));
+
+        // With another project's page shown, OK writes that page's file; the
+        // active project's edit reaches its file when its page is saved.
+        CZORVSource* p = shown;
+        shown = page(path("Q.java"));
+        commands->MakeProjectExecute();
+        QFile::remove(path("Q.cpf"));
+        answer = [](QDialog& d) {
+            auto& f = static_cast<TProjectOptionsForm&>(d);
+            f.FormShow();
+            f.Classpath->setText("/later");
+            f.OkClick();
+            return int(QDialog::Accepted);
+        };
+        commands->ProjectOptionsExecute();
+        QCOMPARE(ProjectOptionsOf(p)->Classpath, std::string("/later"));
+        QVERIFY(QFile::exists(path("Q.cpf")));
+        QCOMPARE(LoadProjectForPage(S(path("P.java")))->Options.Classpath, std::string("/mine"));
+        SaveProjectForPage(*p);
+        QCOMPARE(LoadProjectForPage(S(path("P.java")))->Options.Classpath, std::string("/later"));
+    }
+
+    void projectDialogDefaultShowsANewProjectsValues()
+    {
+        TProjectOptions options;
+        options.Classpath = "/mine";
+        options.DebugPort = 6;
+        TProjectOptionsForm form;
+        form.SetProjectOptions(&options);
+        QVERIFY(form.FormShow());
+        QCOMPARE(form.SerialPort->currentText(), QString("COM7"));
+        QTest::mouseClick(form.DefaultButton, Qt::LeftButton);
+        QCOMPARE(form.Classpath->text(), QString("/global/lib;/global/projects"));
+        QCOMPARE(form.SerialPort->currentText(), QString("COM1"));
+        QCOMPARE(options.Classpath, std::string("/mine"));  // only OK takes the controls over
+        QVERIFY(!form.AutoButton->isEnabled());
+        form.OkClick();
+        QCOMPARE(options.Classpath, std::string("/global/lib;/global/projects"));
+        QCOMPARE(options.DebugPort, 0);
     }
 
     void projectDialogWithoutOptionsReportsIde1With35()

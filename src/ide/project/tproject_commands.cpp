@@ -73,10 +73,13 @@ void TProjectCommands::ProjectOptionsExecute()
     projectForm_->SetProjectOptions(options);
     const int result = Exec(*projectForm_);
     projectForm_->SetProjectOptions(nullptr);
-    // The edited project's own file is written at once, so the change does
-    // not wait for its page to be saved or closed.
-    if (result == QDialog::Accepted)
-        SaveProjectForPage(*active);
+    if (result != QDialog::Accepted)
+        return;
+    // OK writes the project file of the page shown. When another page than
+    // the active project's is shown, the edited options reach their file
+    // when their own page is saved or closed.
+    if (CZORVSource* shown = host_.ShownPage ? host_.ShownPage() : nullptr)
+        SaveProjectForPage(*shown);
 }
 
 void TProjectCommands::GlobalOptionsExecute()

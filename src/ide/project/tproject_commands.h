@@ -43,7 +43,7 @@ public:
     void MakeProjectExecute();
     // The shown page's project becomes the active one, after the debug-session question.
     void SelectProjectExecute();
-    // The project dialog on the active project; OK writes its project file.
+    // The project dialog on the active project; OK writes the project file of the page shown.
     void ProjectOptionsExecute();
     // The global options dialog, modally.
     void GlobalOptionsExecute();
