@@ -1,6 +1,9 @@
 // The options, project, template, search, print and service commands joined to the real main window.
 #include <QAction>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +19,7 @@
 #include "status_list.h"
 #include "templates/ttemplate_list.h"
 #include "zorv_source.h"
+#include "zorv_tab_control.h"
 
 namespace {
 
@@ -100,6 +104,49 @@ private slots:
         run(ActionId::MakeProject);
         QVERIFY(QFile::exists(dir.filePath("Other.cpf")));
         QCOMPARE(form->ProjectSource, blink);  // the active project stays
+    }
+
+    void selectProjectMovesTheActiveProjectAndItsTabImage()
+    {
+        WriteFile(dir.filePath("A.java"), "public class A {}\n");
+        WriteFile(dir.filePath("B.java"), "public class B {}\n");
+        form->OpenOrActivate(dir.filePath("A.java"));
+        run(ActionId::MakeProject);
+        CZORVSource* a = form->ActiveEditor();
+        form->OpenOrActivate(dir.filePath("B.java"));
+        run(ActionId::MakeProject);
+        CZORVSource* b = form->ActiveEditor();
+        QCOMPARE(form->ProjectSource, a);
+        QCOMPARE(form->EditorTab->ShownImageIndex(form->TabOf(a)), TEditorForm::kImageProjectSource);
+        QCOMPARE(form->EditorTab->ShownImageIndex(form->TabOf(b)), TEditorForm::kImageProjectPage);
+        run(ActionId::SelectProject);
+        QCOMPARE(form->ProjectSource, b);
+        QCOMPARE(form->EditorTab->ShownImageIndex(form->TabOf(a)), TEditorForm::kImageProjectPage);
+        QCOMPARE(form->EditorTab->ShownImageIndex(form->TabOf(b)), TEditorForm::kImageProjectSource);
+        QCOMPARE(services.BuildClassPath(), Options.ClassPath);
+    }
+
+    void droppedFilesOpenAsTabsInOrderAndTheLastHasTheFocus()
+    {
+        QList<QUrl> urls;
+        for (const char* name : {"One.java", "Two.java", "Three.java"}) {
+            WriteFile(dir.filePath(name), "class X {}\n");
+            urls << QUrl::fromLocalFile(dir.filePath(name));
+        }
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QMimeData data;
+        data.setUrls(urls);
+        QWidget* target = form->ActiveEditor()->viewport();
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QCOMPARE(form->DocumentCount(), 3);  // the untouched Untitled.java gave way
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(QString::fromStdString(form->Document(i)->FileName()), urls[i].toLocalFile());
+        QCOMPARE(form->ActiveEditor(), form->Document(2));
+        QTRY_VERIFY(form->Document(2)->hasFocus());
     }
 
     void templatesAndFindAgainOnTheShownPage()

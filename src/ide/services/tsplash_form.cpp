@@ -77,7 +77,8 @@ TSplashForm::TSplashForm(QWidget* parent)
     VersionLabel = new QLabel(version, this);
     VersionLabel->setObjectName("VersionLabel");
     VersionLabel->setGeometry(8, 155, 290, 16);
-    VersionLabel->setForegroundRole(QPalette::WindowText);
+    // Text in the window colour over its dark grey shadow.
+    VersionLabel->setForegroundRole(QPalette::Base);
     for (QLabel* l : {noticeShadow, notice, VersionShadow, VersionLabel})
         l->installEventFilter(this);
 }

@@ -51,4 +51,17 @@ TEST(CommandTokenizer, WordsKeepAtMost4095Characters)
     EXPECT_EQ(tok.NextWord(), "");
 }
 
+TEST(CommandTokenizer, LongCommandLinesKeepEveryFile)
+{
+    // A hand-off of many files runs well past a kilobyte; every file arrives whole.
+    std::string line = "/opt/ide/corvane-ide";
+    std::vector<std::string> files;
+    for (int i = 0; i < 40; ++i) {
+        files.push_back("/home/user/projects/module/src/File" + std::to_string(i) + ".java");
+        line += " " + files.back();
+    }
+    ASSERT_GT(line.size(), 1023u);
+    EXPECT_EQ(CCommandTokenizer::HandOffFiles(line), files);
+}
+
 }  // namespace
