@@ -1,11 +1,11 @@
 // Bounded image emission with listing lines.
 #include "linker/cimage_emitter.h"
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
 #include "app/eerror.h"
+#include "linker/text_format.h"
 
 CImageEmitter::CImageEmitter(std::vector<uint8_t>& image, size_t capacity, std::string* listing)
     : image_(image), capacity_(capacity), listing_(listing)
@@ -15,13 +15,7 @@ CImageEmitter::CImageEmitter(std::vector<uint8_t>& image, size_t capacity, std::
 
 void CImageEmitter::Append(const char* format, va_list args)
 {
-    char buffer[2048];
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-#pragma GCC diagnostic pop
-    if (n > 0)
-        listing_->append(buffer, std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1));
+    AppendVFormat(*listing_, format, args);
 }
 
 void CImageEmitter::Emit(uint8_t byte, const char* format, ...)

@@ -86,6 +86,8 @@ void CTOVLinker::OutputPass(const std::string& outputPath, const std::string& li
         EmitStrings(out);
         if (out.Emitted() != static_cast<size_t>(imageSize_))
             throw EError(ecIDE, 48);  // the layout and the emitted bytes disagree
+        // One byte: the 256 pages of an image of 65280 bytes or more read as 0, as the
+        // stack base of 65536 (an image of 65520 or more) reads as 0 in its word.
         out.Patch(1, static_cast<uint8_t>(PageCount(imageSize_)));
         if (listing) {
             listing_ += natives_.DispatchListing();

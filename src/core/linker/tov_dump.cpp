@@ -1,29 +1,24 @@
 // Text dump of a program image.
 #include "linker/tov_dump.h"
 
-#include <algorithm>
+#include <iterator>
 #include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <set>
 
 #include "linker/device_isa.h"
+#include "linker/text_format.h"
 
 namespace {
 
 void Line(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void Line(std::string& out, const char* format, ...)
 {
-    char buffer[512];
     va_list args;
     va_start(args, format);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-#pragma GCC diagnostic pop
+    AppendVFormat(out, format, args);
     va_end(args);
-    if (n > 0)
-        out.append(buffer, std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1));
 }
 
 std::string Printable(const std::string& text)

@@ -131,4 +131,34 @@ TEST_F(ByteBuilt, OpcodesWithoutADeviceForm)
     }
 }
 
+TEST_F(ByteBuilt, AnImageOfExactly65535BytesIsTheLargest)
+{
+    // main loads two strings; the second one's length tunes the image size.
+    auto writeWithText = [&](size_t length) {
+        std::filesystem::remove(dir_ / "M.class");
+        std::filesystem::remove(dir_ / "M.tov");
+        ClassFileBuilder m("M");
+        const uint16_t first = m.String(std::string(40000, 'a'));
+        const uint16_t second = m.String(std::string(length, 'b'));
+        WriteMain(m, {0x12, uint8_t(first), 0x57, 0x12, uint8_t(second), 0x57, 0xB1});  // ldc; pop; ldc; pop; return
+    };
+    writeWithText(1000);
+    const size_t fill = 1000 + static_cast<size_t>(65535 - LinkM()->ImageSize());
+    writeWithText(fill);
+    auto linker = LinkM();
+    ASSERT_EQ(linker->ImageSize(), 65535);
+    const auto& b = linker->Image();
+    ASSERT_EQ(b.size(), 65535u);
+    EXPECT_EQ(std::filesystem::file_size(dir_ / "M.tov"), 65535u);
+    EXPECT_EQ(std::string(b.end() - 3, b.end()), "bbb");
+    // The fields keep their width: 256 pages read as 0 in the length byte, and a
+    // stack base of 65536 as 0, the value that leaves the stack base to the module.
+    EXPECT_EQ(b[1], 0);
+    EXPECT_EQ((b[18] << 8) | b[19], 0);
+    // One byte more is refused before anything is written.
+    writeWithText(fill + 1);
+    EXPECT_EQ(LinkError("M", Temp() + ";" + FixtureDir("linker")), "LNK 8");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "M.tov"));
+}
+
 }  // namespace

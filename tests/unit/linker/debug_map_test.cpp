@@ -40,6 +40,7 @@ TEST_F(DebugMap, PcToSourceLine)
     EXPECT_THROW(linker->SourcePositionOfPc(19), EError);
     try {
         linker->SourcePositionOfPc(5);
+        FAIL() << "pc 5 lies in the header";
     } catch (const EError& e) {
         EXPECT_EQ(e.Message(), "Unable to do line number translation for pc = 5.");
     }

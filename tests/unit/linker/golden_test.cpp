@@ -8,7 +8,7 @@ using namespace linker_test;
 
 namespace {
 
-class GoldenListing : public LinkerTest, public ::testing::WithParamInterface<const char*> {};
+class GoldenListing : public LinkerTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(GoldenListing, MatchesCheckedInListing)
 {
@@ -32,7 +32,7 @@ TEST_P(GoldenListing, MatchesCheckedInListing)
     EXPECT_EQ(ReadFile(dir_ / (main + ".tov")), ReadFile(dir_ / "tov.bin"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenListing, ::testing::Values("Shapes", "Flow", "Bytes"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenListing, ::testing::Values(std::string("Shapes"), std::string("Flow"), std::string("Bytes")),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -45,6 +45,12 @@ TEST(ImageEmitter, ListsEveryByteAndRefusesToOverflow)
     silent.Text("nothing");
     silent.Emit(7, "x");
     EXPECT_EQ(quiet, std::vector<uint8_t>{7});
+    // A long string's text line is listed whole.
+    std::string longListing;
+    CImageEmitter wide(image, 1, &longListing);
+    const std::string text(5000, 'x');
+    wide.Text("String Data: \"%s\"\n", text.c_str());
+    EXPECT_EQ(longListing, "String Data: \"" + text + "\"\n");
 }
 
 TEST_F(ImageFormat, HeaderAndRecordsOfAProgramWithStrings)

@@ -28,6 +28,9 @@ struct ErrorCase {
     const char* message;  // expected message text, "" to skip
 };
 
+// Test names and failure messages show the case by its main class.
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.main; }
+
 class LinkErrorTable : public LinkerTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(LinkErrorTable, RaisesTheCatalogueError)
