@@ -2,10 +2,16 @@
 
 #include "memory_settings_store.h"
 
-int MemorySettingsStore::ReadIntSetting(const std::string& name)
+void MemorySettingsStore::CheckRead(const std::string& name)
 {
+    readLog_.push_back(name);
     if (failingReads_.count(name))
         throw SettingsStoreError("cannot read value " + name);
+}
+
+int MemorySettingsStore::ReadIntSetting(const std::string& name)
+{
+    CheckRead(name);
     auto it = values_.find(name);
     if (it == values_.end())
         throw SettingsStoreError("value " + name + " does not exist");
@@ -16,8 +22,7 @@ int MemorySettingsStore::ReadIntSetting(const std::string& name)
 
 std::string MemorySettingsStore::ReadStringSetting(const std::string& name)
 {
-    if (failingReads_.count(name))
-        throw SettingsStoreError("cannot read value " + name);
+    CheckRead(name);
     auto it = values_.find(name);
     if (it == values_.end())
         return {};

@@ -35,8 +35,12 @@ public:
     // Value names in the order they were written (failed writes are not listed).
     const std::vector<std::string>& WriteLog() const { return writeLog_; }
     void ClearWriteLog() { writeLog_.clear(); }
+    // Value names in the order they were read, failed reads included.
+    const std::vector<std::string>& ReadLog() const { return readLog_; }
+    void ClearReadLog() { readLog_.clear(); }
 
 private:
+    void CheckRead(const std::string& name);
     void CheckWrite(const std::string& name);
 
     std::map<std::string, Value> values_;
@@ -44,4 +48,5 @@ private:
     std::set<std::string> failingWrites_;
     bool failAllWrites_ = false;
     std::vector<std::string> writeLog_;
+    std::vector<std::string> readLog_;
 };

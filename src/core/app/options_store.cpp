@@ -94,14 +94,11 @@ void ReadStoredOptions(SettingsStore& store, OptionsView* view)
     if (view)
         view->DisconnectSerialPort();
 
-    int i = 0;
     try {
-        for (; i < Options.NumValidPorts; ++i)
+        for (int i = 0; i < Options.NumValidPorts; ++i)
             Options.ValidPorts[i] = store.ReadIntSetting(IndexedName("ValidPort", i));
     } catch (const SettingsStoreError&) {
-        // Only the entries actually stored stay in the list, so that no
-        // unread entry names a port nobody chose.
-        Options.NumValidPorts = i;
+        // The entries from the failing one on keep their defaults.
     }
 
     Options.OpenDialogPath = store.ReadStringSetting("OpenDialogPath");

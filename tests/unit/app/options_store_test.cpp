@@ -262,6 +262,28 @@ TEST_F(OptionsStoreTest, FullStoreLoadsEveryValueAndShowsIt)
     EXPECT_EQ(view.placement, expected);
 }
 
+TEST_F(OptionsStoreTest, LoadReadsTheValuesInTheirFixedOrder)
+{
+    FillStore();
+    store.Set("NumValidPorts", 2);
+    LoadOptions(store, env, &view);
+    std::vector<std::string> order = {
+        "Version", "NumberColor", "StringColor", "JavaDocColor", "CommentColor", "JavaDocStyle", "CommentStyle",
+        "JavaCodeFontName", "JavaCodeFontSize", "JavaCodeFontColor", "SmartTabs", "SmartDelete", "AutoIndent",
+        "TabWidth", "TabIndent", "ClassPath", "CompilerPath", "DebugPort", "NumValidPorts", "ValidPort0",
+        "ValidPort1", "OpenDialogPath", "SaveDialogPath"};
+    for (int i = 0; i < 20; ++i)
+        order.push_back("Recent" + std::to_string(i));
+    order.insert(order.end(), kPlacementValueNames.begin(), kPlacementValueNames.end());
+    EXPECT_EQ(store.ReadLog(), order);
+
+    // Version 2: nothing after it is read.
+    store.ClearReadLog();
+    store.Set("Version", 2);
+    LoadOptions(store, env, &view);
+    EXPECT_EQ(store.ReadLog(), std::vector<std::string>{"Version"});
+}
+
 TEST_F(OptionsStoreTest, VersionOtherThanOneOrMissingReadsNothing)
 {
     for (int version : {0, 2}) {
@@ -304,13 +326,16 @@ TEST_F(OptionsStoreTest, NumValidPortsAboveTwentyIsTakenAsTwenty)
 
 TEST_F(OptionsStoreTest, MissingValidPortEndsOnlyThePortLoop)
 {
+    FakePorts ports({1, 2, 3, 4, 5, 6});  // defaults 2, 3, 4, 5, 6, 1
     FillStore();
     store.Remove("ValidPort3");
     LoadOptions(store, env, &view);
+    EXPECT_EQ(Options.NumValidPorts, 5);
     EXPECT_EQ(Options.ValidPorts[0], 10);
     EXPECT_EQ(Options.ValidPorts[2], 12);
-    // Only the entries read stay in the list.
-    EXPECT_EQ(Options.NumValidPorts, 3);
+    // The entries from the missing one on keep their defaults.
+    EXPECT_EQ(Options.ValidPorts[3], 5);
+    EXPECT_EQ(Options.ValidPorts[4], 6);
     EXPECT_EQ(Options.OpenDialogPath, "/open");
     EXPECT_EQ(RecentFiles[1], "/r/B.java");
     EXPECT_EQ(view.placement.message.height, 111);
