@@ -1,6 +1,10 @@
 // The error catalogue, EError's texts and the status-list printers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -227,8 +231,20 @@ TEST(DeviceExceptionPrinter, WritesTheShortFormWithoutAttachment)
 
 TEST(DeviceExceptionPrinterDeathTest, AnUnknownKeyEndsTheProcess)
 {
-    EXPECT_EXIT(DeviceExceptionPrintf(ecIDE, 51), ::testing::ExitedWithCode(1),
-                "");
+    // The dying child's standard output goes to a file the test reads afterwards.
+    const std::string path = ::testing::TempDir() + "device_exception_unknown_key.txt";
+    std::remove(path.c_str());
+    EXPECT_EXIT(
+        {
+            if (!std::freopen(path.c_str(), "w", stdout))
+                std::exit(2);
+            DeviceExceptionPrintf(ecIDE, 51);
+        },
+        ::testing::ExitedWithCode(1), "");
+    std::ifstream out(path);
+    const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "Cannot find text for error message (51).\n");
+    std::remove(path.c_str());
 }
 
 } // namespace
