@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"LongStore", "linker_errors", "JVM 30", "Unimplemented bytecode (63)."},
         ErrorCase{"FloatUse", "linker_errors", "JVM 30", "Unimplemented bytecode (12)."},
         ErrorCase{"NoMain", "linker_errors", "LNK 2", "No suitable 'main' method found."},
+        ErrorCase{"InstanceMain", "linker_errors", "LNK 2", "No suitable 'main' method found."},
+        ErrorCase{"NoOwnMain", "linker_errors", "JVM 31", "Cannot find linked method (NoOwnMain.main)."},
         ErrorCase{"OwnNative", "linker_errors", "LNK 4", "Unknown native method `OwnNative.mystery'."},
         ErrorCase{"IntConstant", "linker_errors", "JVM 29",
                   "Method IntConstant::main contains a constant out of range (Integer 123456)."},
