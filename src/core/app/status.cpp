@@ -18,23 +18,31 @@ constexpr size_t kDebugLimit = 2023;
 
 std::atomic<StatusSink*> g_sink{nullptr};
 
-void Emit(std::unique_ptr<TLinInfo> info, const char* prefix, size_t limit, const char* format, va_list args)
+void CheckFormatLength(const char* format, size_t limit)
 {
     if (std::strlen(format) > limit)
         throw EError(ecIDE, 32);
-    std::string buffer(limit + 1, '\0');
+}
+
+// Formats into buffer (a result longer than the buffer is cut at its size)
+// and drops one trailing line feed; returns the length. Never throws, so the
+// callers' va_end always runs.
+size_t FormatLine(char* buffer, size_t size, const char* format, va_list args)
+{
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    int n = std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    const int n = std::vsnprintf(buffer, size, format, args);
 #pragma GCC diagnostic pop
-    if (n < 0)
-        n = 0;
-    // A result longer than the buffer is cut at the buffer's size.
-    buffer.resize(std::min<size_t>(static_cast<size_t>(n), limit));
-    if (!buffer.empty() && buffer.back() == '\n')
-        buffer.pop_back();
+    size_t length = n < 0 ? 0 : std::min(static_cast<size_t>(n), size - 1);
+    if (length > 0 && buffer[length - 1] == '\n')
+        --length;
+    return length;
+}
+
+void Append(std::string text, std::unique_ptr<TLinInfo> info)
+{
     if (StatusSink* sink = g_sink.load())
-        sink->AppendStatusLine(prefix + buffer, std::move(info));
+        sink->AppendStatusLine(text, std::move(info));
 }
 
 } // namespace
@@ -44,41 +52,35 @@ StatusSink* GetStatusSink() { return g_sink.load(); }
 
 void StatusPrintf(const char* format, ...)
 {
+    CheckFormatLength(format, kLineLimit);
+    char buffer[kLineLimit + 1];
     va_list args;
     va_start(args, format);
-    try {
-        Emit(nullptr, "", kLineLimit, format, args);
-    } catch (...) {
-        va_end(args);
-        throw;
-    }
+    const size_t length = FormatLine(buffer, sizeof buffer, format, args);
     va_end(args);
+    Append(std::string(buffer, length), nullptr);
 }
 
 void StatusPrintfInfo(std::unique_ptr<TLinInfo> info, const char* format, ...)
 {
+    CheckFormatLength(format, kLineLimit);
+    char buffer[kLineLimit + 1];
     va_list args;
     va_start(args, format);
-    try {
-        Emit(std::move(info), "", kLineLimit, format, args);
-    } catch (...) {
-        va_end(args);
-        throw;
-    }
+    const size_t length = FormatLine(buffer, sizeof buffer, format, args);
     va_end(args);
+    Append(std::string(buffer, length), std::move(info));
 }
 
 void DebugPrintf(const char* format, ...)
 {
+    CheckFormatLength(format, kDebugLimit);
+    char buffer[kDebugLimit + 1];
     va_list args;
     va_start(args, format);
-    try {
-        Emit(nullptr, "[Debug] ", kDebugLimit, format, args);
-    } catch (...) {
-        va_end(args);
-        throw;
-    }
+    const size_t length = FormatLine(buffer, sizeof buffer, format, args);
     va_end(args);
+    Append("[Debug] " + std::string(buffer, length), nullptr);
 }
 
 void DeviceExceptionPrintf(int category, int number, ...)
