@@ -21,27 +21,11 @@
 #include "app/options_store.h"
 #include "app/options_view.h"
 #include "app/port_list.h"
+#include "options/dialog_parts.h"
 #include "options/tchoose_path.h"
 #include "options/tchoose_port.h"
 #include "options/tcolor_box.h"
 
-namespace {
-
-QGroupBox* BoldGroup(const QString& title, QWidget* parent)
-{
-    auto* g = new QGroupBox(title, parent);
-    g->setStyleSheet("QGroupBox { font-weight: bold; }");
-    return g;
-}
-
-QToolButton* BrowseButton(QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setText("...");
-    return b;
-}
-
-}  // namespace
 
 TOptionsForm::TOptionsForm(QWidget* parent, TOptionsFormHooks hooks) : QDialog(parent), hooks_(std::move(hooks))
 {
@@ -60,17 +44,7 @@ TOptionsForm::TOptionsForm(QWidget* parent, TOptionsFormHooks hooks) : QDialog(p
     Pages->addTab(BuildEditorPage(), "Editor");
     top->addWidget(Pages, 1);
 
-    auto* buttons = new QHBoxLayout;
-    DefaultButton = new QPushButton("Default", this);
-    DefaultButton->setToolTip("Reset all options to default values");
-    OkButton = new QPushButton("OK", this);
-    OkButton->setDefault(true);
-    CancelButton = new QPushButton("Cancel", this);
-    buttons->addWidget(DefaultButton);
-    buttons->addStretch();
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
-    top->addLayout(buttons);
+    AddDefaultOkCancel(*this, *top, DefaultButton, OkButton, CancelButton);
 
     connect(DefaultButton, &QPushButton::clicked, this, &TOptionsForm::DefaultClick);
     connect(OkButton, &QPushButton::clicked, this, [this] {
@@ -85,32 +59,12 @@ QWidget* TOptionsForm::BuildCompilerPage()
     auto* page = new QWidget;
     auto* lay = new QVBoxLayout(page);
 
-    auto* cpGroup = BoldGroup("Classpath", page);
-    auto* cpLay = new QGridLayout(cpGroup);
-    auto* cpLabel = new QLabel("Enter the path to the root of the Java class library.", cpGroup);
-    cpLabel->setStyleSheet("font-weight: normal;");
-    cpLabel->setWordWrap(true);
-    Classpath = new QLineEdit(cpGroup);
+    lay->addWidget(PathGroup("Classpath", "Enter the path to the root of the Java class library.", page, Classpath,
+                             ClasspathBrowse));
     Classpath->setObjectName("Classpath");
-    Classpath->setStyleSheet("font-weight: normal;");
-    ClasspathBrowse = BrowseButton(cpGroup);
-    cpLay->addWidget(cpLabel, 0, 0, 1, 2);
-    cpLay->addWidget(Classpath, 1, 0);
-    cpLay->addWidget(ClasspathBrowse, 1, 1);
-    lay->addWidget(cpGroup);
-
-    auto* jcGroup = BoldGroup("Java Compiler", page);
-    auto* jcLay = new QGridLayout(jcGroup);
-    auto* jcLabel = new QLabel("Enter the path of the Jikes compiler.", jcGroup);
-    jcLabel->setStyleSheet("font-weight: normal;");
-    CompilerPath = new QLineEdit(jcGroup);
+    lay->addWidget(PathGroup("Java Compiler", "Enter the path of the Jikes compiler.", page, CompilerPath,
+                             CompilerBrowse));
     CompilerPath->setObjectName("CompilerPath");
-    CompilerPath->setStyleSheet("font-weight: normal;");
-    CompilerBrowse = BrowseButton(jcGroup);
-    jcLay->addWidget(jcLabel, 0, 0, 1, 2);
-    jcLay->addWidget(CompilerPath, 1, 0);
-    jcLay->addWidget(CompilerBrowse, 1, 1);
-    lay->addWidget(jcGroup);
     lay->addStretch();
 
     connect(ClasspathBrowse, &QToolButton::clicked, this, &TOptionsForm::ClasspathBrowseClick);

@@ -1,7 +1,6 @@
 #include "project/tproject_options_form.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include "app/eerror.h"
 #include "app/options.h"
 #include "app/project_file.h"
+#include "options/dialog_parts.h"
 #include "options/tchoose_path.h"
 
 TProjectOptionsForm::TProjectOptionsForm(QWidget* parent, TChoosePath* choosePath)
@@ -29,21 +29,9 @@ TProjectOptionsForm::TProjectOptionsForm(QWidget* parent, TChoosePath* choosePat
 
     auto* compiler = new QWidget;
     auto* cLay = new QVBoxLayout(compiler);
-    auto* group = new QGroupBox("Classpath", compiler);
-    group->setStyleSheet("QGroupBox { font-weight: bold; }");
-    auto* gLay = new QGridLayout(group);
-    auto* label = new QLabel("Enter the path to the root of the Java class library.", group);
-    label->setStyleSheet("font-weight: normal;");
-    label->setWordWrap(true);
-    Classpath = new QLineEdit(group);
+    cLay->addWidget(PathGroup("Classpath", "Enter the path to the root of the Java class library.", compiler,
+                              Classpath, ClasspathBrowse));
     Classpath->setObjectName("Classpath");
-    Classpath->setStyleSheet("font-weight: normal;");
-    ClasspathBrowse = new QToolButton(group);
-    ClasspathBrowse->setText("...");
-    gLay->addWidget(label, 0, 0, 1, 2);
-    gLay->addWidget(Classpath, 1, 0);
-    gLay->addWidget(ClasspathBrowse, 1, 1);
-    cLay->addWidget(group);
     cLay->addStretch();
     Pages->addTab(compiler, "Compiler");
 
@@ -68,17 +56,7 @@ TProjectOptionsForm::TProjectOptionsForm(QWidget* parent, TChoosePath* choosePat
     Pages->addTab(debugger, "Debugger");
     top->addWidget(Pages, 1);
 
-    auto* buttons = new QHBoxLayout;
-    DefaultButton = new QPushButton("Default", this);
-    DefaultButton->setToolTip("Reset all options to default values");
-    OkButton = new QPushButton("OK", this);
-    OkButton->setDefault(true);
-    CancelButton = new QPushButton("Cancel", this);
-    buttons->addWidget(DefaultButton);
-    buttons->addStretch();
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
-    top->addLayout(buttons);
+    AddDefaultOkCancel(*this, *top, DefaultButton, OkButton, CancelButton);
 
     connect(ClasspathBrowse, &QToolButton::clicked, this, &TProjectOptionsForm::BrowseClick);
     connect(DefaultButton, &QPushButton::clicked, this, &TProjectOptionsForm::DefaultClick);
