@@ -35,6 +35,12 @@ void TSXComm::DiscardInput()
     uint8_t b;
     while (port_.BytesWaiting() > 0 && port_.ReadByte(b)) {
     }
+    // The echoes still owed were among the discarded bytes or went with the
+    // closed port (the line-only probe closes right after its 13, a failed
+    // probe may leave its byte unanswered); counted on, they would swallow
+    // the first bytes the module sends on this line.
+    if (!Options.debugIgnoreEchoes)
+        EchoCount = 0;
 }
 
 void TSXComm::OpenPort()

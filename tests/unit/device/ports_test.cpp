@@ -110,6 +110,18 @@ TEST_F(PortsTest, UnpoweredModuleFailsQuicklyWithIDE46)
     EXPECT_EQ(ErrorOf([&] { comm.Open(); }), 46);
 }
 
+// The unpowered port leaves its power-test byte unanswered; the next port's
+// reset must not take the module's answers for that echo.
+TEST_F(PortsTest, SearchGoesOnPastAnUnpoweredModule)
+{
+    port.Line(2).echo = false;
+    InstallModule(port, 3);
+    comm.Open();
+    EXPECT_EQ(port.SelectedPort(), 3);
+    EXPECT_EQ(comm.FirmwareVersion, "$53");
+    EXPECT_EQ(comm.EchoCount, 0);
+}
+
 TEST_F(PortsTest, IncompatibleFirmwareIsReportedDuringTheSearch)
 {
     InstallModule(port, 2, 0x62);
@@ -146,6 +158,17 @@ TEST_F(PortsTest, AttachMakesALineOnlyProbeAndLeavesRunningSet)
     EXPECT_TRUE(comm.LoopbackOK && comm.EchoOK && comm.StatusOK);
     EXPECT_EQ(comm.DeviceType, "Corvane");
     EXPECT_TRUE(comm.FirmwareVersion.empty());
+
+    // The port was closed right after the 13; the first message of the running
+    // program arrives whole and is not taken for its echo.
+    struct Terminal : TerminalLink {
+        void AppendTerminalText(const std::string& t) override { text += t; }
+        std::string text;
+    } terminal;
+    comm.SetTerminal(&terminal);
+    Bytes chunk{0x05, 0x03, 'h', 'i', 0x7E};
+    comm.HandleReceivedData(chunk.data(), chunk.size(), nullptr);
+    EXPECT_EQ(terminal.text, "hi");
 }
 
 TEST_F(PortsTest, IgnoreEchoesLeavesTheEchoCountAlone)
