@@ -197,6 +197,11 @@ void CTOVLinker::FindEntryMethod()
     }
     if (!entryClass_)
         throw EError(ecLNK, 2);
-    if (entryClass_->Method(entryMethod_).hasLineNumbers)
-        entryClass_->ShiftLineStarts(entryMethod_, 3 * initialiserCount_);
+    // Line starts count the initialiser calls in front of the code, the first line
+    // covering them. Every main gets those calls, the entry and any other class's
+    // main alike, so the debugger maps each of them the same way.
+    for (auto& cls : classes_)
+        for (int m = 0; m < cls->MethodCount(); ++m)
+            if (cls->MethodName(m) == "main" && cls->Method(m).hasCode && cls->Method(m).hasLineNumbers)
+                cls->ShiftLineStarts(m, PrologueBytes(*cls, m));
 }
