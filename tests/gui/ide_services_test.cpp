@@ -106,6 +106,24 @@ private slots:
         QCOMPARE(form->ProjectSource, blink);  // the active project stays
     }
 
+    void damagedProjectFileIsReportedAndThePageOpensWithoutIt()
+    {
+        const QByteArray damaged("\xFF\x0A\x00TPROJECTOPTIONS\x00junk", 23);
+        WriteFile(dir.filePath("Bad.cpf"), damaged);
+        WriteFile(dir.filePath("Bad.java"), "public class Bad {}\n");
+        form->OpenOrActivate(dir.filePath("Bad.java"));
+        CZORVSource* page = form->ActiveEditor();
+        QVERIFY(page && page->FileName() == dir.filePath("Bad.java").toStdString());
+        QVERIFY(!ProjectOptionsOf(page));
+        QVERIFY(!form->ProjectSource);
+        const QStringList lines = form->StatusList->Lines();
+        QVERIFY2(!lines.isEmpty() && lines.last().contains("Error loading the project file."), qPrintable(lines.join('\n')));
+        QVERIFY(form->CloseDocument(form->TabOf(page)));
+        QFile f(dir.filePath("Bad.cpf"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), damaged);
+    }
+
     void selectProjectMovesTheActiveProjectAndItsTabImage()
     {
         WriteFile(dir.filePath("A.java"), "public class A {}\n");
