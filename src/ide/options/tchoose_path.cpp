@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -107,6 +108,9 @@ QStringList TChoosePath::SplitPath(const QString& path)
 void TChoosePath::showEvent(QShowEvent* event)
 {
     FormShow();
+    // Centred on the screen rather than on the dialog that opened it.
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     QDialog::showEvent(event);
 }
 
