@@ -115,6 +115,18 @@ TEST(EError, ThrowsByValueAndCopies)
     }
 }
 
+TEST(EError, AllocationCheckRaisesOutOfMemoryForNull)
+{
+    int value = 0;
+    EXPECT_EQ(CheckAlloc(&value), &value);
+    try {
+        CheckAlloc(static_cast<int*>(nullptr));
+        ADD_FAILURE() << "no SYS 30";
+    } catch (const EError& e) {
+        EXPECT_EQ(e.ReportText(), "[ Error SYS-0030] Out of memory.\n");
+    }
+}
+
 TEST(ErrorDisplay, ShowsTheUnformattedTemplateProblemAndSolution)
 {
     ErrorDisplayText ide2 = LookupErrorForDisplay(ecIDE, 2);
