@@ -6,6 +6,7 @@
 #include "app/status.h"
 #include "classfile/java_opcodes.h"
 #include "linker/ctov_linker.h"
+#include "linker/instruction_walk.h"
 
 namespace {
 
@@ -71,24 +72,15 @@ void CTOVLinker::ResolveClass(CJavaClass& cls)
         DebugPrintf("Linker: resolving class %s.", cls.ClassName().c_str());
     for (int m = 0; m < cls.MethodCount(); ++m) {
         const uint8_t* code = cls.Code(m);
-        const int length = static_cast<int>(cls.CodeLength(m));
-        int pos = 0;
-        while (pos < length) {
-            const int at = pos;
-            const int op = cls.NextInstruction(m, pos);  // JVM 23 when operands run past the code
+        ForEachInstruction(cls, m, [&](int at, int op) {
             if (IsRefusedOpcode(op))
                 throw EError(ecLNK, 10);
             switch (op) {
             case op_ldc:
-            case op_ldc_w: {
-                const int index = op == op_ldc ? code[at + 1] : U16At(code, at + 1);
-                if (!cls.IsString(index))
-                    throw EError(ecJVM, 29, cls.ClassName(), cls.MethodName(m),
-                                 cls.ConstantText(index, kConstantTextMessageSize));
-                AddClosureString(cls.StringAt(index));
+            case op_ldc_w:
+                AddClosureString(cls.StringAt(LdcStringIndex(cls, m, at)));
                 RequireClass("java/lang/String");
                 break;
-            }
             case op_getstatic:
             case op_getfield:
             // A class written only through putstatic or tested only with instanceof
@@ -110,7 +102,7 @@ void CTOVLinker::ResolveClass(CJavaClass& cls)
             default:
                 break;
             }
-        }
+        });
         if (Options.debugLinker)
             DebugPrintf("Linker: checking exceptions for %s.", cls.ClassName().c_str());
         for (int e = 0; e < cls.ExceptionTableLength(m); ++e) {

@@ -6,6 +6,7 @@
 #include "app/status.h"
 #include "classfile/java_opcodes.h"
 #include "linker/ctov_linker.h"
+#include "linker/instruction_walk.h"
 
 namespace {
 
@@ -72,20 +73,13 @@ void CTOVLinker::Layout()
     for (int i = 0; i < count; ++i) {
         CJavaClass& cls = *classes_[i];
         for (int m = 0; m < cls.MethodCount(); ++m) {
-            const uint8_t* code = cls.Code(m);
-            const int length = static_cast<int>(cls.CodeLength(m));
-            int pos = 0;
-            while (pos < length) {
-                const int at = pos;
-                const int op = cls.NextInstruction(m, pos);
+            ForEachInstruction(cls, m, [&](int at, int op) {
                 if (op != op_ldc && op != op_ldc_w)
-                    continue;
-                const int index = op == op_ldc ? code[at + 1] : ((code[at + 1] << 8) | code[at + 2]);
-                if (!cls.IsString(index))
-                    continue;  // refused by the closure or the translation
+                    return;
+                const int index = LdcStringIndex(cls, m, at);
                 const std::string& text = cls.StringAt(index);
                 if (stringNumbers_.count(text))
-                    continue;
+                    return;
                 if (static_cast<int>(strings_.size()) >= kStringCapacity - 1)
                     throw EError(ecIDE, 31, kStringCapacity);
                 StringEntry entry;
@@ -99,7 +93,7 @@ void CTOVLinker::Layout()
                 const int64_t bytes = kStringRecordBytes + static_cast<int64_t>(text.size());
                 running += bytes;
                 classStringBytes_[i] += static_cast<int>(bytes);
-            }
+            });
         }
     }
     if (strings_.size() != closureStrings_.size())

@@ -6,6 +6,7 @@
 #include "linker/cimage_emitter.h"
 #include "linker/ctov_linker.h"
 #include "linker/device_isa.h"
+#include "linker/instruction_walk.h"
 
 namespace {
 
@@ -80,11 +81,7 @@ void CTOVLinker::TranslateMethod(CImageEmitter& out, CJavaClass& cls, int method
         switch (op) {
         case op_ldc:
         case op_ldc_w: {
-            const int index = op == op_ldc ? code[P + 1] : U16At(code, P + 1);
-            if (!cls.IsString(index))
-                throw EError(ecJVM, 29, cls.ClassName(), cls.MethodName(methodIndex),
-                             cls.ConstantText(index, kConstantTextMessageSize));
-            const int number = StringNumber(cls.StringAt(index));
+            const int number = StringNumber(cls.StringAt(LdcStringIndex(cls, methodIndex, P)));
             out.Emit(device, kOpcodeLine, device, text.c_str());
             if (op == op_ldc_w)
                 out.Emit(0, "\tdw\t$%2.2X\t; \n", 0);
