@@ -162,6 +162,12 @@ private slots:
         form()->FromStart->setChecked(true);  // backwards from the last line
         QTest::mouseClick(form()->ReplaceAll, Qt::LeftButton);
         QCOMPARE(editor->text(), QString("X X X"));
+
+        // A replacement that holds the text it replaces is not searched again.
+        form()->SearchText->setText("X");
+        form()->ReplacementText->setText("XX");
+        QTest::mouseClick(form()->ReplaceAll, Qt::LeftButton);
+        QCOMPARE(editor->text(), QString("XX XX XX"));
     }
 
     void fromFirstLineIgnoresTheCaret()
