@@ -13,17 +13,27 @@
 
 namespace {
 
-// Every status line on stderr, in order.
+// Every status line on stderr, in order; error reports are counted.
 class StderrSink : public StatusSink {
 public:
-    void AppendStatusLine(const std::string& text, std::unique_ptr<TLinInfo>) override
+    void AppendStatusLine(const std::string& text, std::unique_ptr<TLinInfo> info) override
     {
+        // A reported EError carries its catalogue key.
+        if (info && !info->hasLocation && info->number != 0)
+            errors++;
         std::fflush(stdout);
         std::fwrite(text.data(), 1, text.size(), stderr);
         std::fputc('\n', stderr);
         std::fflush(stderr);
     }
+    int errors = 0;
 };
+
+StderrSink& Sink()
+{
+    static StderrSink sink;
+    return sink;
+}
 
 } // namespace
 
@@ -71,8 +81,6 @@ bool CompileWithJavac(const std::string& file, const std::string& classPath, std
     return true;
 }
 
-void UseStderrForStatus()
-{
-    static StderrSink sink;
-    SetStatusSink(&sink);
-}
+void UseStderrForStatus() { SetStatusSink(&Sink()); }
+
+int StderrErrorReports() { return Sink().errors; }

@@ -102,6 +102,7 @@ int RunRun(const std::vector<std::string>& args)
         comm.Reset(true);
         // The reset started the program.
         comm.SetRunning(true);
+        const int errorsBefore = StderrErrorReports();
         ProgramRunner::Outcome outcome = runner.Serve(timeoutSeconds * 1000);
         comm.Close();
         if (outcome == ProgramRunner::Outcome::TimedOut) {
@@ -111,6 +112,12 @@ int RunRun(const std::vector<std::string>& args)
         if (runner.exceptionSeen) {
             std::fprintf(stderr, "corvane run: unhandled exception %s at %s:%d\n", runner.exceptionClass.c_str(),
                          runner.exceptionFile.c_str(), runner.exceptionLine);
+            return 1;
+        }
+        // A report the link could not place (an exception of no known class,
+        // an unknown bytecode) ended the program just as badly.
+        if (StderrErrorReports() > errorsBefore) {
+            std::fprintf(stderr, "corvane run: the program ended with an error\n");
             return 1;
         }
         return 0;

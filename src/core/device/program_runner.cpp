@@ -3,7 +3,6 @@
 #include "device/program_runner.h"
 
 #include "app/eerror.h"
-#include "app/options.h"
 
 ProgramRunner::ProgramRunner(TSXComm& comm, Output output) : comm_(comm), output_(std::move(output))
 {
@@ -50,13 +49,15 @@ void ProgramRunner::ExceptionReported(const std::string& className, const std::s
 ProgramRunner::Outcome ProgramRunner::Serve(int timeLimitMs)
 {
     CommPort& port = comm_.GetPort();
-    DeviceClock& clock = DeviceClock::System();
+    DeviceClock& clock = comm_.GetClock();
     const int64_t start = clock.NowMs();
     uint8_t chunk[2048];
     for (;;) {
         if (terminated_)
             return Outcome::Terminated;
-        if (!Options.TestRun && !comm_.IsRunning())
+        // In test mode only a fault (an unknown bytecode) stops the program
+        // without the module's end report; serving on would wait forever.
+        if (!comm_.IsRunning())
             return Outcome::Stopped;
         int wait = 200;
         if (timeLimitMs > 0) {

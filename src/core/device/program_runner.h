@@ -24,7 +24,7 @@ public:
     enum class Outcome { Stopped, Terminated, TimedOut };
     // Reads the module's bytes and hands them to the link until the program has
     // stopped (the link no longer running), the application was told to end
-    // (test mode), or timeLimitMs passed (0: no limit). Errors of single messages
+    // (test mode), or timeLimitMs passed on the link's clock (0: no limit). Errors of single messages
     // are reported as status lines and serving goes on.
     Outcome Serve(int timeLimitMs = 0);
 

@@ -18,7 +18,7 @@ int RunTestMode(const TestModeSetup& setup, CommPort& port, const ProgramLinker&
         output = std::fopen(setup.outputPath.c_str(), "w+");
         if (!output)
             throw EError(ecIDE, 2, setup.outputPath);
-        TSXComm comm(port);
+        TSXComm comm(port, setup.clock ? *setup.clock : DeviceClock::System());
         comm.SetDebugMap(program.debugMap.get());
         ProgramRunner runner(comm, setup.terminal);
         runner.SetTestOutput(output);
@@ -34,7 +34,9 @@ int RunTestMode(const TestModeSetup& setup, CommPort& port, const ProgramLinker&
                 throw;
         }
         ProgramRunner::Outcome outcome = runner.Serve(setup.timeLimitMs);
-        result = outcome == ProgramRunner::Outcome::TimedOut ? 2 : 0;
+        result = outcome == ProgramRunner::Outcome::Terminated ? 0
+                 : outcome == ProgramRunner::Outcome::TimedOut ? 2
+                                                               : 1;
         comm.Close();
     } catch (const EError& e) {
         e.Report();

@@ -26,11 +26,13 @@ struct TestModeSetup {
     std::string outputPath = "ZORV.out";
     int timeLimitMs = 0;    // 0: until the module reports
     ProgramRunner::Output terminal;  // the program's terminal text (may be empty)
+    DeviceClock* clock = nullptr;    // the link's clock (null: the process clock)
 };
 
 // Sets TestRun, links, opens the output file ("w+"), connects with Open (the DebugPort
 // setting or the known ports), downloads in run mode, resets, runs, and serves the
 // module until it reports an exception (written as "Exception: CLASS") or a stop.
 // Every error is reported as a status line. Returns 0 when the module ended the run,
-// 1 after an error, 2 when the time limit passed.
+// 1 after an error (also when the program stopped on an unknown bytecode without
+// the module's end report), 2 when the time limit passed.
 int RunTestMode(const TestModeSetup& setup, CommPort& port, const ProgramLinker& link);

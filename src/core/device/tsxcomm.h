@@ -77,6 +77,7 @@ public:
     void SetDebugMap(const DeviceDebugMap* map) { debugMap_ = map; }
 
     CommPort& GetPort() { return port_; }
+    DeviceClock& GetClock() { return clock_; }
 
     // Bytes and packets.
     void Transmit(uint8_t byte);

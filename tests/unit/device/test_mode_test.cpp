@@ -26,6 +26,23 @@ public:
     std::string OpcodeMnemonic(int) const override { return "nop"; }
 };
 
+class StringSlot : public SendFileSlot {
+public:
+    explicit StringSlot(std::string text) : text_(std::move(text)) {}
+    bool HasFile() const override { return true; }
+    bool ReadNextByte(unsigned char& b) override
+    {
+        if (pos_ >= text_.size())
+            return false;
+        b = static_cast<unsigned char>(text_[pos_++]);
+        return true;
+    }
+
+private:
+    std::string text_;
+    size_t pos_ = 0;
+};
+
 class TestModeTest : public DeviceTest {
 protected:
     TestModeTest()
@@ -36,16 +53,18 @@ protected:
         setup.testFile = "T";
         setup.classPath = "cp";
         setup.outputPath = (dir / "ZORV.out").string();
+        setup.clock = &clock;
         Options.DebugPort = 1;
     }
     ~TestModeTest() override { std::filesystem::remove_all(dir); }
 
     // A module that resets, loads, runs and then throws: the protocol as the firmware plays it.
-    void InstallThrowingModule()
+    // runReport replaces what the program sends once it runs.
+    void InstallThrowingModule(Bytes runReport = {0x05, 0x04, 0x00, 0x40, 0x00, 0x10, 0x7E, 0x05, 0x05, 0x7E})
     {
         FakeLine& line = port.Line(1);
         line.onReset = [this] { port.Push({kComStartLoad, 0x53}); };
-        line.onWrite = [this](uint8_t b) {
+        line.onWrite = [this, runReport](uint8_t b) {
             if (inBlock > 0) {
                 if (b != kComEscape && --inBlock == 0)
                     port.Push({0x8B});
@@ -64,7 +83,7 @@ protected:
                 break;
             case kComRun:
                 port.Push({0x84});
-                port.Push({0x05, 0x04, 0x00, 0x40, 0x00, 0x10, 0x7E, 0x05, 0x05, 0x7E}, 20);
+                port.Push(runReport, 20);
                 break;
             }
         };
@@ -101,6 +120,39 @@ TEST_F(TestModeTest, WritesTheExceptionAndEnds)
     EXPECT_EQ(Zorv(), "Exception: java/lang/NullPointerException\n");
     EXPECT_TRUE(sink.lines.empty());
     EXPECT_FALSE(port.IsOpen());
+}
+
+// The program halts on a bytecode the module cannot run: no end report follows,
+// so the run ends with the error instead of waiting for ever.
+TEST_F(TestModeTest, UnknownBytecodeEndsTheRunWithItsError)
+{
+    InstallThrowingModule({0x05, 0x01, 0x2A, 0x7E});
+    auto link = [](const std::string&, const std::string&, const std::string&) {
+        return LinkedProgram{{1, 2, 3}, std::make_shared<OneClassMap>()};
+    };
+    EXPECT_EQ(RunTestMode(setup, port, link), 1);
+    EXPECT_EQ(sink.lines, (std::vector<std::string>{"[ Error IDE-0024] Unknown bytecode in the TOV file (nop)."}));
+    EXPECT_EQ(Zorv(), "");
+}
+
+// The console's terminal: a text beginning with 14 only confirms the last byte sent.
+TEST_F(TestModeTest, ConfirmationTextMovesTheInputOnAndIsNotShown)
+{
+    Options.TestRun = false;
+    port.Open();
+    TSXComm comm(port, clock);
+    std::string shown;
+    ProgramRunner runner(comm, [&](const std::string& t) { shown += t; });
+    StringSlot input("ab");
+    runner.SetInput(&input);
+    comm.Running = true;
+    // request, confirmation, request, text, request, confirmation, request, end
+    Bytes wire{0x11, 0x05, 0x03, 0x14, 0x7E, 0x11, 0x05, 0x03, 'o', 'k', 0x7E, 0x11, 0x05,
+               0x03, 0x14, 0x7E, 0x11, 0x05, 0x05, 0x7E};
+    comm.HandleReceivedData(wire.data(), wire.size());
+    EXPECT_EQ(port.Written(), (Bytes{0x12, 'a', 0x12, 'b', 0x12, 'b', 0x13}));
+    EXPECT_EQ(shown, "ok");
+    EXPECT_EQ(runner.Serve(1000), ProgramRunner::Outcome::Stopped);
 }
 
 TEST_F(TestModeTest, LinkErrorIsAStatusLineAndNothingIsDownloaded)
