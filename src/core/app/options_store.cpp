@@ -48,7 +48,8 @@ uint32_t ReadColor(SettingsStore& store, const char* name)
     return static_cast<uint32_t>(store.ReadIntSetting(name));
 }
 
-void ShowLoadedEditorOptions(OptionsView* view)
+// The record's editor values into the options dialog, the editor font and the highlighter.
+void ShowEditorOptions(OptionsView* view)
 {
     if (!view)
         return;
@@ -79,7 +80,7 @@ void ReadStoredOptions(SettingsStore& store, OptionsView* view)
     Options.AutoIndent = store.ReadIntSetting("AutoIndent");
     Options.TabWidth = store.ReadIntSetting("TabWidth");
     Options.TabIndent = store.ReadIntSetting("TabIndent");
-    ShowLoadedEditorOptions(view);
+    ShowEditorOptions(view);
 
     Options.ClassPath = store.ReadStringSetting("ClassPath");
     Options.CompilerPath = store.ReadStringSetting("CompilerPath");
@@ -188,13 +189,9 @@ void SetDefaultOptions(const OptionsEnvironment& env, OptionsView* view)
     Options.TabIndent = fresh.TabIndent;
 
     DesktopPlacement = DefaultDesktopPlacement(env.desktopWidth, env.desktopHeight);
-    if (view) {
-        view->ShowEditorOptions(Options);
-        view->ApplyEditorFont(fresh.JavaCodeFontName, fresh.JavaCodeFontSize, fresh.JavaCodeFontColor);
-        view->ApplyHighlighter(fresh.CommentColor, fresh.CommentStyle == 1, fresh.JavaDocColor,
-                               fresh.JavaDocStyle == 1, fresh.NumberColor, fresh.StringColor);
+    ShowEditorOptions(view);
+    if (view)
         view->ApplyPlacement(DesktopPlacement);
-    }
 }
 
 void LoadOptions(SettingsStore& store, const OptionsEnvironment& env, OptionsView* view)
