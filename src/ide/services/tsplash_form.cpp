@@ -58,8 +58,9 @@ TSplashForm::TSplashForm(QWidget* parent)
     setFixedSize(299, 179);
 
     Picture = new QLabel(this);
-    Picture->setGeometry(0, 0, 299, 130);
-    Picture->setPixmap(BoardPicture(299, 130));
+    // The picture fills the window; the labels at its foot stand on it.
+    Picture->setGeometry(0, 0, 299, 179);
+    Picture->setPixmap(BoardPicture(299, 179));
     Picture->installEventFilter(this);
 
     // The maker's notice at the foot: two overlapping labels, as the version below.
@@ -68,6 +69,7 @@ TSplashForm::TSplashForm(QWidget* parent)
     noticeShadow->setStyleSheet("color: #404040;");
     auto* notice = new QLabel(noticeShadow->text(), this);
     notice->setGeometry(8, 134, 290, 16);
+    notice->setForegroundRole(QPalette::Base);
 
     const QString version = VersionLine();
     VersionShadow = new QLabel(version, this);
