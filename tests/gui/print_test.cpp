@@ -17,14 +17,11 @@
 
 namespace {
 
-// The example program, or a stand-in with its name when the examples are not there yet.
+// The example program as a user opens it.
 QString BlinkSource()
 {
     QFile f(QString(CORVANE_SOURCE_DIR) + "/examples/Blink.java");
-    if (f.open(QIODevice::ReadOnly))
-        return QString::fromUtf8(f.readAll());
-    return "import vorla.core.*;\n\npublic class Blink {\n  public static void main() {\n"
-           "    while (true) {\n      CPU.delay(500);\n    }\n  }\n}\n";
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 QString PdfText(const QString& pdf)
@@ -63,6 +60,7 @@ private slots:
         QsciLexerJava lexer;
         editor.setLexer(&lexer);
         const QString source = BlinkSource();
+        QVERIFY2(!source.isEmpty(), "examples/Blink.java cannot be read");
         editor.setText(source);
         editor.setMarginWidth(0, 0);  // line numbers off on screen: printing switches them on
 
