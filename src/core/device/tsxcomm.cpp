@@ -131,17 +131,22 @@ size_t TSXComm::ReadPacket(uint8_t* buffer, size_t capacity)
         int64_t packetStart = clock_.NowMs();
         for (;;) {
             int64_t byteStart = clock_.NowMs();
+            auto left = [&] {
+                int64_t now = clock_.NowMs();
+                return std::min(byteTimeout - (now - byteStart), packetTimeout - (now - packetStart));
+            };
             while (port_.BytesWaiting() == 0) {
                 CheckJob();
-                int64_t now = clock_.NowMs();
-                int64_t left = std::min(byteTimeout - (now - byteStart), packetTimeout - (now - packetStart));
-                if (left < 0)
+                int64_t wait = left();
+                if (wait < 0)
                     throw EError(ecIDE, 22);
                 if (job_)
-                    left = std::min<int64_t>(left, 49);
-                port_.WaitForData(static_cast<int>(left + 1));
+                    wait = std::min<int64_t>(wait, 49);
+                port_.WaitForData(static_cast<int>(wait + 1));
             }
-            uint8_t b = ReceiveByte(5000);
+            // The waiting byte may be an echo; the reply byte behind it is held
+            // to the same time-outs, not to a longer wait of its own.
+            uint8_t b = ReceiveByte(static_cast<int>(std::clamp<int64_t>(left(), 0, 5000)));
             if (b == kComFlag) {
                 escape = false;
                 if (count > 0) {
@@ -202,9 +207,10 @@ void TSXComm::WaitForAck(uint8_t code, int timeoutMs)
     int64_t t0 = clock_.NowMs();
     for (;;) {
         WaitForByte(t0, timeoutMs);
-        // Echoes still to drop must not stretch the wait past its deadline.
+        // The waiting byte may be an echo; the byte behind it is due by the
+        // same deadline, neither sooner (Stop's 20000 ms) nor later.
         int64_t left = timeoutMs - (clock_.NowMs() - t0);
-        uint8_t b = ReceiveByte(static_cast<int>(std::clamp<int64_t>(left, 0, 5000)));
+        uint8_t b = ReceiveByte(static_cast<int>(std::max<int64_t>(left, 0)));
         if (Trace(3))
             DebugPrintf("TSXComm::received byte $%2.2X '%c' in %dms", b, Shown(b),
                         static_cast<int>(clock_.NowMs() - t0));
