@@ -18,6 +18,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <exception>
 
 #include "action_table.h"
@@ -297,21 +299,34 @@ void TEditorForm::CreateToolBars()
     ToolBar3->addSeparator();
     for (A id : {A::Cut, A::Copy, A::Paste, A::Undo})
         ToolBar3->addAction(action(id));
+    // Two buttons carry shorter captions than their menu items. A button
+    // takes its text from its action again at every change of the action,
+    // so each gets an action of its own that follows the command's state
+    // and triggers the command.
+    auto captioned = [this](A id, const char* name, const char* text) {
+        QAction* command = action(id);
+        auto* button = new QAction(command->icon(), QLatin1String(text), ToolBar3);
+        button->setObjectName(QLatin1String(name));
+        button->setIconText(QLatin1String(text));
+        auto follow = [button, command] {
+            button->setEnabled(command->isEnabled());
+            button->setToolTip(command->toolTip());
+            button->setStatusTip(command->statusTip());
+        };
+        follow();
+        connect(command, &QAction::changed, button, follow);
+        connect(button, &QAction::triggered, command, &QAction::trigger);
+        return button;
+    };
     ToolBar3->addSeparator();
-    ToolBar3->addAction(action(A::GlobalOptions));
+    ToolBar3->addAction(captioned(A::GlobalOptions, "OptionsButton", "Options..."));
     ToolBar3->addAction(action(A::ResetButton));
     ToolBar3->addSeparator();
-    for (A id : {A::CompileFile, A::Program, A::Debug, A::ResumeDebug})
+    for (A id : {A::CompileFile, A::Program, A::Debug})
         ToolBar3->addAction(action(id));
+    ToolBar3->addAction(captioned(A::ResumeDebug, "ResumeButton", "Resume"));
     ToolBar3->addSeparator();
     ToolBar3->addAction(action(A::OpenHelp));
-    // Two buttons carry shorter captions than their menu items.
-    auto caption = [this](A id, const char* text) {
-        if (auto* button = qobject_cast<QToolButton*>(ToolBar3->widgetForAction(action(id))))
-            button->setText(QLatin1String(text));
-    };
-    caption(A::GlobalOptions, "Options...");
-    caption(A::ResumeDebug, "Resume");
 }
 
 void TEditorForm::CreateStatusBar()
@@ -461,6 +476,7 @@ CZORVSource* TEditorForm::NewDocument(const QString& path)
         ApplyEditorFontFromOptions();
         document->SetHighlighter(JavaHighlighter, EditorFont, EditorFontColor);
         document->SetPopupMenu(TabMenu);
+        FreeCommandKeys(*document);
         connect(document, &QsciScintilla::modificationChanged, this, [this] { ScheduleUpdate(); });
         connect(document, &QsciScintilla::cursorPositionChanged, this, [this] { ScheduleUpdate(); });
         connect(document, &CZORVSource::GutterClicked, this, [this](int) { ScheduleUpdate(); });
@@ -514,6 +530,34 @@ CZORVSource* TEditorForm::NewDocument(const QString& path)
     UpdateTabImages();
     ScheduleUpdate();
     return document;
+}
+
+void TEditorForm::FreeCommandKeys(CZORVSource& document)
+{
+    // The editor claims every key it has a binding for before the window's
+    // commands see it (Ctrl+D would duplicate a line instead of starting
+    // Debug). It gives up those keys, except where its own binding does
+    // what the command does.
+    using A = ActionId;
+    for (int i = 0; i < kActionCount; ++i) {
+        const CActionSpec& spec = ActionSpecOf(static_cast<A>(i));
+        if (!*spec.shortcut)
+            continue;
+        if (spec.id == A::Undo || spec.id == A::Cut || spec.id == A::Copy || spec.id == A::Paste ||
+            spec.id == A::SelectAll)
+            continue;
+        const int key = QKeySequence(QLatin1String(spec.shortcut))[0].toCombined();
+        // A key may be a command's main and another's alternate key.
+        for (int round = 0; round < 4; ++round) {
+            QsciCommand* command = document.standardCommands()->boundTo(key);
+            if (!command)
+                break;
+            if (command->key() == key)
+                command->setKey(0);
+            if (command->alternateKey() == key)
+                command->setAlternateKey(0);
+        }
+    }
 }
 
 void TEditorForm::OpenOrActivate(const QString& path)

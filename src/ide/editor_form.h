@@ -234,6 +234,7 @@ private:
     void EditorTabChange();
     int EditorTabGetImageIndex(int tab) const;
     void UpdateTabImages();
+    void FreeCommandKeys(CZORVSource& document);
     void RemoveTab(int tab);
     void ReportSaveFailure(const EError& error);
     void WriteDocument(CZORVSource& document, const QString& path);

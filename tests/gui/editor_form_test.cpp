@@ -8,8 +8,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QToolBar>
+#include <QToolButton>
 #include <memory>
 #include <csignal>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -261,8 +264,17 @@ private slots:
     void failedSaveKeepsOldFileAndDocumentModified()
     {
         QFETCH(bool, readOnlyFolder);
-        if (readOnlyFolder && geteuid() == 0)
-            QSKIP("the superuser writes into read-only folders");
+        // The superuser writes into read-only folders: as the superuser, the
+        // save runs as an ordinary user instead.
+        uid_t saveAs = 0;
+        if (readOnlyFolder && geteuid() == 0) {
+            const passwd* nobody = getpwnam("nobody");
+            if (!nobody)
+                QSKIP("no ordinary user to save as");
+            saveAs = nobody->pw_uid;
+            QVERIFY(QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                           QFile::ReadOther | QFile::ExeOther));
+        }
         auto form = MakeForm();
         const QByteArray original = "class Keep {\r\n  // old\r\n}\r\n";
         const QString sub = Path("locked");
@@ -273,7 +285,8 @@ private slots:
         rlimit old{};
         getrlimit(RLIMIT_FSIZE, &old);
         if (readOnlyFolder) {
-            QVERIFY(QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner));
+            QVERIFY(QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                   QFile::ExeOther));
         } else {
             // Writing past the limit fails for every user, the superuser too.
             signal(SIGXFSZ, SIG_IGN);
@@ -282,7 +295,11 @@ private slots:
             QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         }
         form->ActionList1Update();
+        const bool switched = saveAs != 0 && seteuid(saveAs) == 0;
         form->action(ActionId::SaveFile)->trigger();
+        if (switched)
+            QVERIFY(seteuid(0) == 0);
+        QVERIFY(saveAs == 0 || switched);
         QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         setrlimit(RLIMIT_FSIZE, &old);
         QCOMPARE(QDir(sub).entryList(QDir::Files), QStringList{"Keep.java"});  // no temporary file left
@@ -525,6 +542,95 @@ private slots:
         QVERIFY(!Enabled(form, ActionId::ShowDebugger));
         QVERIFY(Enabled(form, ActionId::ExitDebugger));
         QCOMPARE(form.action(ActionId::CompileFile)->shortcut(), QKeySequence(Qt::Key_F9));
+    }
+
+    void menusToolBarsAndPopupHoldTheirCommands()
+    {
+        auto form = MakeForm();
+        auto texts = [](const QList<QAction*>& actions) {
+            QStringList out;
+            for (QAction* a : actions)
+                if (!a->isSeparator())
+                    out << a->text();
+            return out;
+        };
+        QCOMPARE(texts(form->FileMenu->actions()), (QStringList{"New", "Insert Template", "Open...", "Reopen", "Save",
+                                                                "Save As...", "Close", "Print", "Exit"}));
+        QCOMPARE(texts(form->EditMenu->actions()),
+                 (QStringList{"Undo", "Cu&t", "&Copy", "&Paste", "Select All", "&Find and Replace...", "Find Again",
+                              "Show Code Templates"}));
+        QCOMPARE(texts(form->ProjectMenu->actions()),
+                 (QStringList{"Compile", "Link", "Download", "Program", "Debug", "Resume Debug", "Identify...",
+                              "Test Connection", "Make Project", "Select Project", "Project Options...",
+                              "Save Desktop", "Global Options..."}));
+        QCOMPARE(texts(form->DebugMenu->actions()),
+                 (QStringList{"Breakpoint", "Run", "Stop", "Step Into", "Step Over", "Reset", "Show Debug Window",
+                              "Messages", "Exit Debugger"}));
+        QCOMPARE(texts(form->HelpMenu->actions()), (QStringList{"Help", "About..."}));
+        QCOMPARE(texts(form->TabMenu->actions()),
+                 (QStringList{"Open Class at Cursor", "Cu&t", "&Copy", "&Paste", "Undo", "Compile", "Debug",
+                              "Program", "Show Code Templates", "Make Project", "Select Project",
+                              "Project Options...", "Close"}));
+        // The command bar; two buttons carry captions of their own, also
+        // after their commands changed state.
+        QStringList commands;
+        for (QAction* a : form->ToolBar3->actions())
+            if (!a->isSeparator())
+                commands << a->objectName();
+        QCOMPARE(commands, (QStringList{"NewFile", "OpenFile", "SaveFile", "SaveAll", "Cut", "Copy", "Paste", "Undo",
+                                        "OptionsButton", "ResetButton", "CompileFile", "Program", "Debug",
+                                        "ResumeButton", "OpenHelp"}));
+        auto button = [&](const char* name) {
+            auto* a = form->ToolBar3->findChild<QAction*>(name);
+            return a ? qobject_cast<QToolButton*>(form->ToolBar3->widgetForAction(a)) : nullptr;
+        };
+        QToolButton* options = button("OptionsButton");
+        QVERIFY(options && button("ResumeButton"));
+        QVERIFY(!options->isEnabled());
+        QCOMPARE(options->toolTip(), QString("Global Options... (not available yet)"));
+        bool ran = false;
+        form->SetActionHandler(ActionId::GlobalOptions, [&] { ran = true; });
+        QVERIFY(options->isEnabled());
+        QCOMPARE(options->text(), QString("Options..."));
+        QCOMPARE(options->toolTip(), QString("Show the global options dialog box"));
+        options->click();
+        QVERIFY(ran);
+        QCOMPARE(button("ResumeButton")->text(), QString("Resume"));
+        QStringList menus;
+        for (QAction* a : form->ToolBar5->actions())
+            if (auto* b = qobject_cast<QToolButton*>(form->ToolBar5->widgetForAction(a)))
+                menus << b->text();
+        QCOMPARE(menus, (QStringList{"File", "Edit", "Project", "Debug", "Help"}));
+    }
+
+    void commandKeysReachTheirCommandsFromTheEditor()
+    {
+        // The editor has keys of its own (Ctrl+D duplicates a line); the
+        // window's command keys win over them while the editor has the focus.
+        auto form = MakeForm();
+        QStringList ran;
+        for (ActionId id : {ActionId::Debug, ActionId::ToggleBreakpoint, ActionId::Program, ActionId::FindAgain})
+            form->SetActionHandler(id, [&ran, id] { ran << ActionSpecOf(id).name; });
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        CZORVSource* editor = form->ActiveEditor();
+        editor->setText("one line\n");
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        form->ActionList1Update();
+        QTest::keyClick(editor, Qt::Key_D, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_F3);
+        QCOMPARE(ran, (QStringList{"Debug", "ToggleBreakpoint", "Program", "FindAgain"}));
+        QCOMPARE(editor->text(), QString("one line\n"));
+        // Editing keys stay the editor's and do the same thing.
+        editor->selectAll(true);
+        QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(editor->text(), QString());
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor->text(), QString("one line\n"));
     }
 
     void hintsShowInTheLastPanel()
