@@ -3,8 +3,11 @@
 #include "serial_port_qt.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -159,11 +162,22 @@ bool SerialPortQt::ReadByte(uint8_t& byte)
 
 bool SerialPortQt::WaitForData(int timeoutMs)
 {
-    if (!port_.isOpen())
+    // A closed or failed port (a device pulled out) answers at once; the wait
+    // still lasts its time, so that the link's time-outs do not spin.
+    if (!port_.isOpen()) {
+        QThread::msleep(static_cast<unsigned long>(std::max(timeoutMs, 0)));
         return false;
+    }
     if (port_.bytesAvailable() > 0)
         return true;
-    return port_.waitForReadyRead(timeoutMs) && port_.bytesAvailable() > 0;
+    QElapsedTimer timer;
+    timer.start();
+    if (port_.waitForReadyRead(timeoutMs) && port_.bytesAvailable() > 0)
+        return true;
+    const QSerialPort::SerialPortError error = port_.error();
+    if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError && timer.elapsed() < timeoutMs)
+        QThread::msleep(static_cast<unsigned long>(timeoutMs - timer.elapsed()));
+    return false;
 }
 
 void SerialPortQt::SetDTR(bool on) { port_.setDataTerminalReady(on); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -97,6 +98,11 @@ TEST_F(PtyTest, BytesBothWaysAndWaitsReturnWhenDataArrives)
     EXPECT_FALSE(port.ReadByte(b));
     port.Close();
     EXPECT_FALSE(port.IsOpen());
+    // A closed port's wait still takes its time.
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(port.WaitForData(50));
+    EXPECT_GE(timer.elapsed(), 45);
 }
 
 TEST_F(PtyTest, ChunksGoToTheAttachedHandler)
