@@ -29,4 +29,16 @@ public class Object {
     public String toString() {
         return "Object";
     }
+
+    /**
+     * The null check the compiler places where it reads a constant through
+     * an object ({@code obj.CONST}) or makes an inner object through an outer
+     * one: calling it on null raises NullPointerException. The module keeps
+     * no class objects, so it answers null; programs cannot call it.
+     *
+     * @return null
+     */
+    final Class getClass() {
+        return null;
+    }
 }

@@ -117,10 +117,41 @@ public class CheckMisc {
         System.out.println(many);
     }
 
+    // Constants read through an object, and an inner object made through an
+    // outer one: the compiler checks the reference for null on its own.
+    static final int STATIC_CONSTANT = 7;
+    final int instanceConstant = 5;
+
+    class Inner {
+        int outerValue() {
+            return instanceConstant;
+        }
+    }
+
+    static void constantsThroughObjects() {
+        CheckMisc some = new CheckMisc();
+        CheckMisc none = null;
+        Check.show("instance constant", some.instanceConstant);
+        Check.show("static constant", some.STATIC_CONSTANT);
+        Check.show("static constant through null", none.STATIC_CONSTANT);
+        Check.show("inner", some.new Inner().outerValue());
+        try {
+            Check.show("instance constant through null", none.instanceConstant);
+        } catch (NullPointerException e) {
+            Check.show("instance constant through null", "NullPointerException");
+        }
+        try {
+            Check.show("inner through null", none.new Inner().outerValue());
+        } catch (NullPointerException e) {
+            Check.show("inner through null", "NullPointerException");
+        }
+    }
+
     public static void main() {
         buffers();
         exceptions();
         printing();
+        constantsThroughObjects();
     }
 
     // Entry point on a JVM, where the same program gives the expected output.
