@@ -284,9 +284,21 @@ TEST_F(CommandsTest, BreakpointPacket)
 {
     LoaderScript loader{port, {}, {}, false, false};
     port.Line(1).onWrite = [&](uint8_t b) { loader(b); };
-    int addresses[] = {0x0123};
-    comm.DownloadBreakpoints(addresses, 1, 0x0456);
+    // Two addresses and no extra one, or one address and the extra: the same packet.
+    int two[] = {0x0123, 0x0456};
+    comm.DownloadBreakpoints(two, 2, 0);
     EXPECT_EQ(port.Written(), (Bytes{0x0C, 0x0A, 0x02, 0x23, 0x01, 0x56, 0x04, 0x76}));
+    port.ClearWritten();
+    comm.DownloadBreakpoints(two, 1, 0x0456);
+    EXPECT_EQ(port.Written(), (Bytes{0x0C, 0x0A, 0x02, 0x23, 0x01, 0x56, 0x04, 0x76}));
+
+    // The count travels in one byte: more than 128 never reach the line.
+    port.ClearWritten();
+    std::vector<int> many(128, 0x0200);
+    EXPECT_EQ(ErrorOf([&] { comm.DownloadBreakpoints(many.data(), 128, 0x0300); }), 11);
+    EXPECT_TRUE(port.Written().empty());
+    comm.DownloadBreakpoints(many.data(), 128, 0);
+    EXPECT_EQ(port.Written().size(), 1u + 2 * 128 + 3);
 }
 
 TEST_F(CommandsTest, StepRunStop)
