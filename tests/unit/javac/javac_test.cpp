@@ -146,6 +146,16 @@ TEST_F(JavacTest, GoodProgramWritesVersion45_3ClassFilesBesideSources) {
   }
 }
 
+TEST_F(JavacTest, JvmOptionVariablesAddNothingToTheOutput) {
+  // The JVM announces these variables on its error output, which the IDE
+  // would read as a message it cannot decode.
+  RunResult r = RunCommand({"env", "JAVA_TOOL_OPTIONS=-Dcorvane.test=1", "_JAVA_OPTIONS=-Dcorvane.test=2",
+                            "JDK_JAVA_OPTIONS=-Dcorvane.test=3", CORVANE_JAVAC, "+E", "-depend", "-g",
+                            Path("good/Good.java"), "-classpath", CLASSLIB_DIR});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+}
+
 TEST_F(JavacTest, OutputFolderOptionCollectsClassFiles) {
   RunResult r = Javac({"-g", "-d", Path("out"), Path("good/Good.java"), "-classpath", CLASSLIB_DIR});
   EXPECT_EQ(r.exitCode, 0) << r.output;

@@ -57,14 +57,20 @@ public final class Main {
     public static void main(String[] args) {
         int rc;
         PrintStream out = System.out;
+        Main main = new Main();
         try {
-            rc = new Main().run(args, out);
+            rc = main.run(args, out);
         } catch (UsageException e) {
             out.println("corvane-javac: " + e.getMessage());
             rc = EXIT_USAGE;
         } catch (Throwable t) {
-            // Never a stack trace: one line that says what went wrong.
-            out.println("corvane-javac: internal error: " + t);
+            // Never a stack trace: what went wrong, in the location form on
+            // the first source when there is one, so the IDE lists it too.
+            String text = "corvane-javac: internal error: " + t;
+            if (main.files.isEmpty())
+                out.println(text);
+            else
+                reportAt(out, main.files.get(0), text);
             rc = EXIT_USAGE;
         }
         out.flush();
