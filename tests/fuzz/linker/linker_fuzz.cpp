@@ -3,7 +3,8 @@
 // catalogue error, never a crash or an access outside a buffer.
 //
 // Input: one flag byte (bit 0: tov.out listing, bit 1: developer native table,
-// bit 2: linker trace), then the bytes of the class file.
+// bit 2: linker trace), then the bytes of the class file. With bit 3 set the
+// bytes are a program image instead, read and dumped as `corvane list` does.
 #include <unistd.h>
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/eerror.h"
 #include "app/options.h"
@@ -56,6 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static NullSink sink;
     SetStatusSink(&sink);
     const uint8_t flags = data[0];
+    if (flags & 8) {
+        try {
+            CTOVImage image(std::vector<uint8_t>(data + 1, data + size));
+            (void)DumpTOVImage(image);
+        } catch (const EError&) {
+        }
+        return 0;
+    }
     {
         std::ofstream out(WorkFolder() / "Fuzz.class", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
