@@ -162,10 +162,9 @@ void CJavaClass::Parse(Reader& in)
     accessFlags_ = in.U16();
     thisClass_ = in.U16();
     superClass_ = in.U16();
-    if (thisClass_ >= pool_.size() || pool_[thisClass_].tag != CONSTANT_Class)
-        Corrupt();
-    if (superClass_ != 0 && (superClass_ >= pool_.size() || pool_[superClass_].tag != CONSTANT_Class))
-        Corrupt();
+    ClassIndexOrCorrupt(thisClass_);
+    if (superClass_ != 0)
+        ClassIndexOrCorrupt(superClass_);
 
     interfaceCount_ = in.U16();
     if (Options.debugClassLoader)
@@ -261,6 +260,13 @@ const std::string& CJavaClass::PoolUtf8OrCorrupt(int index) const
     return pool_[index].text;
 }
 
+uint16_t CJavaClass::ClassIndexOrCorrupt(uint16_t index) const
+{
+    if (index >= pool_.size() || pool_[index].tag != CONSTANT_Class)
+        Corrupt();
+    return index;
+}
+
 void CJavaClass::ReadFields(Reader& in)
 {
     uint16_t count = in.U16();
@@ -327,15 +333,7 @@ void CJavaClass::ReadMethods(Reader& in)
             if (attrName == "Code") {
                 ReadCode(body, m);
             } else if (attrName == "Exceptions") {
-                uint16_t n = body.U16();
-                body.NeedTable(n, 2);
-                m.declaredExceptions.clear();
-                for (unsigned k = 0; k < n; ++k) {
-                    uint16_t index = body.U16();
-                    if (index >= pool_.size() || pool_[index].tag != CONSTANT_Class)
-                        Corrupt();
-                    m.declaredExceptions.push_back(index);
-                }
+                body.Table(2, m.declaredExceptions, [this](Reader& r) { return ClassIndexOrCorrupt(r.U16()); });
             } else if (Options.debugClassLoader) {
                 DebugPrintf("ClassLoader: skipping unknown attribute `%s'\n", attrName.c_str());
             }
@@ -351,20 +349,16 @@ void CJavaClass::ReadCode(Reader& in, MethodInfo& m)
     in.Bytes(codeLength, m.code);
     m.hasCode = true;
 
-    uint16_t handlers = in.U16();
-    in.NeedTable(handlers, 8);
-    m.exceptionTable.clear();
-    m.exceptionTable.reserve(handlers);
-    for (unsigned i = 0; i < handlers; ++i) {
+    in.Table(8, m.exceptionTable, [this](Reader& r) {
         ExceptionEntry e;
-        e.startPc = in.U16();
-        e.endPc = in.U16();
-        e.handlerPc = in.U16();
-        e.catchType = in.U16();
-        if (e.catchType != 0 && (e.catchType >= pool_.size() || pool_[e.catchType].tag != CONSTANT_Class))
-            Corrupt();
-        m.exceptionTable.push_back(e);
-    }
+        e.startPc = r.U16();
+        e.endPc = r.U16();
+        e.handlerPc = r.U16();
+        e.catchType = r.U16();
+        if (e.catchType != 0)
+            ClassIndexOrCorrupt(e.catchType);  // 0 marks a finally block
+        return e;
+    });
 
     uint16_t attributeCount = in.U16();
     for (unsigned a = 0; a < attributeCount; ++a) {
@@ -372,33 +366,25 @@ void CJavaClass::ReadCode(Reader& in, MethodInfo& m)
         uint32_t length = in.U32();
         Reader body = in.Sub(length);
         if (attrName == "LocalVariableTable") {
-            uint16_t n = body.U16();
-            body.NeedTable(n, 10);
-            m.localVariables.clear();
-            m.localVariables.reserve(n);
-            for (unsigned k = 0; k < n; ++k) {
+            body.Table(10, m.localVariables, [this](Reader& r) {
                 LocalVariableEntry v;
-                v.startPc = body.U16();
-                v.length = body.U16();
-                v.nameIndex = body.U16();
-                v.descriptorIndex = body.U16();
-                v.slot = body.U16();
+                v.startPc = r.U16();
+                v.length = r.U16();
+                v.nameIndex = r.U16();
+                v.descriptorIndex = r.U16();
+                v.slot = r.U16();
                 PoolUtf8OrCorrupt(v.nameIndex);
                 PoolUtf8OrCorrupt(v.descriptorIndex);
-                m.localVariables.push_back(v);
-            }
+                return v;
+            });
             m.hasLocalVariables = true;
         } else if (attrName == "LineNumberTable") {
-            uint16_t n = body.U16();
-            body.NeedTable(n, 4);
-            m.lineNumbers.clear();
-            m.lineNumbers.reserve(n);
-            for (unsigned k = 0; k < n; ++k) {
+            body.Table(4, m.lineNumbers, [](Reader& r) {
                 LineNumberEntry l;
-                l.startPc = body.U16();
-                l.line = body.U16();
-                m.lineNumbers.push_back(l);
-            }
+                l.startPc = r.U16();
+                l.line = r.U16();
+                return l;
+            });
             std::stable_sort(m.lineNumbers.begin(), m.lineNumbers.end(),
                              [](const LineNumberEntry& a, const LineNumberEntry& b) { return a.line < b.line; });
             m.hasLineNumbers = true;

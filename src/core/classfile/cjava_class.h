@@ -303,6 +303,8 @@ private:
     void CheckPoolReferences() const;
     void CheckMemberReferences() const;
     const std::string& PoolUtf8OrCorrupt(int index) const;
+    // The index when it names a Class entry; JVM 20 otherwise.
+    uint16_t ClassIndexOrCorrupt(uint16_t index) const;
     const ConstantPoolEntry& EntryOfKind(int index, uint8_t tag) const;
     const LocalVariableEntry* FindLocalVariable(int methodIndex, int slot, int pc, bool anyPc) const;
     [[noreturn]] void Corrupt() const;

@@ -71,6 +71,19 @@ public:
             throw EError(ecJVM, 20, className_);
     }
 
+    // A u16 count and that many entries made by readEntry(*this), each taking
+    // at least entrySize bytes; they replace what out held.
+    template <class T, class ReadEntry>
+    void Table(size_t entrySize, std::vector<T>& out, ReadEntry readEntry)
+    {
+        const uint16_t count = U16();
+        NeedTable(count, entrySize);
+        out.clear();
+        out.reserve(count);
+        for (unsigned i = 0; i < count; ++i)
+            out.push_back(readEntry(*this));
+    }
+
 private:
     void Need(size_t n) const
     {
