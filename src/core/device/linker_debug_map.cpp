@@ -3,6 +3,7 @@
 #include "device/linker_debug_map.h"
 
 #include "app/eerror.h"
+#include "classfile/java_opcodes.h"
 #include "linker/ctov_linker.h"
 #include "linker/device_isa.h"
 
@@ -35,9 +36,8 @@ std::string LinkerDebugMap::OpcodeMnemonic(int opcode) const { return DeviceOpco
 
 std::string DeviceOpcodeMnemonic(int deviceOpcode)
 {
-    int row = deviceOpcode > 51 ? (deviceOpcode - 51) / 2 + 51 : deviceOpcode;
-    const DeviceOpInfo* info = DeviceOpAtRow(row);
-    return info ? info->bareName : "";
+    int javaOpcode = JavaOpcodeOfDevice(deviceOpcode);
+    return javaOpcode < 0 ? "" : JavaOpcodeName(javaOpcode);
 }
 
 namespace {

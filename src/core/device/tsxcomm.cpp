@@ -123,6 +123,9 @@ void TSXComm::SendPacket(const uint8_t* data, size_t length)
 
 size_t TSXComm::ReadPacket(uint8_t* buffer, size_t capacity)
 {
+    // No room even for the type byte.
+    if (capacity == 0)
+        throw EError(ecIDE, 11);
     const int byteTimeout = Running ? 5000 : 1000;
     const int packetTimeout = Running ? 6000 : 2000;
     for (;;) {

@@ -1,5 +1,6 @@
 // Module commands, messages and the terminal flow, byte for byte against the scripted line.
 
+#include "device/linker_debug_map.h"
 #include "device_test_support.h"
 
 namespace {
@@ -494,6 +495,17 @@ TEST_F(CommandsTest, StopMessagesEndARunAndRefreshTheDebugDisplay)
     EXPECT_EQ(display.refreshes, 1);  // the second stop finds the module stopped already
     EXPECT_EQ(display.jogs, 1);
     EXPECT_TRUE(sink.Has("Unknown message from Corvane"));
+}
+
+// The linked program names a refused device opcode by the Java opcode of its table row.
+TEST(DeviceOpcodeMnemonic, NamesTheJavaOpcodeOfTheRow)
+{
+    EXPECT_EQ(DeviceOpcodeMnemonic(0x00), "nop");
+    EXPECT_EQ(DeviceOpcodeMnemonic(0x33), "ineg");
+    EXPECT_EQ(DeviceOpcodeMnemonic(0x35), "ior");   // two-word rows from 52 on
+    EXPECT_EQ(DeviceOpcodeMnemonic(0x36), "ior");   // the second word of that row
+    EXPECT_EQ(DeviceOpcodeMnemonic(0x3F), "ixor");
+    EXPECT_EQ(DeviceOpcodeMnemonic(0xFF), "");      // past the table
 }
 
 TEST_F(CommandsTest, UnknownBytecodeIsIDE24WithTheMnemonic)

@@ -70,6 +70,7 @@ TEST_F(TransportTest, CapacityReachedBeforeTheClosingFlagIsBufferOverrun)
     EXPECT_EQ(ErrorOf([&] { comm.ReadPacket(buffer, sizeof buffer); }), 11);
     // The closing flag was never taken.
     EXPECT_EQ(port.BytesWaiting(), 1u);
+    EXPECT_EQ(ErrorOf([&] { comm.ReadPacket(buffer, 0); }), 11);
 }
 
 TEST_F(TransportTest, ReadPacketTimesOutBetweenBytesAndOverTheWholePacket)
