@@ -239,6 +239,8 @@ TEST_F(CommandsTest, HundredByteImageGoesOutInSevenBlocks)
                   Bytes(image.begin() + static_cast<long>(16 * i), image.begin() + static_cast<long>(16 * i + take)));
     }
     EXPECT_EQ(Bytes(loader.blocks[6].begin() + 2, loader.blocks[6].begin() + 6), Bytes(image.end() - 4, image.end()));
+    // Past the end of the image the last block is filled with zeros.
+    EXPECT_EQ(Bytes(loader.blocks[6].begin() + 6, loader.blocks[6].begin() + 18), Bytes(12, 0));
     EXPECT_EQ(job.maximum, 7);
     EXPECT_EQ(job.positions, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
 
@@ -506,6 +508,36 @@ TEST(DeviceOpcodeMnemonic, NamesTheJavaOpcodeOfTheRow)
     EXPECT_EQ(DeviceOpcodeMnemonic(0x36), "ior");   // the second word of that row
     EXPECT_EQ(DeviceOpcodeMnemonic(0x3F), "ixor");
     EXPECT_EQ(DeviceOpcodeMnemonic(0xFF), "");      // past the table
+}
+
+// Requests and replies whose sizes would take a buffer past its end are refused
+// with a catalogue error instead.
+TEST_F(CommandsTest, OversizedRequestsAndShortRepliesAreRefused)
+{
+    Bytes big(513, 0x01);
+    EXPECT_EQ(ErrorOf([&] { comm.SendPacket(big.data(), big.size()); }), 11);
+    uint8_t memory[4];
+    EXPECT_EQ(ErrorOf([&] { comm.QueryHeap(0x100, -1, memory); }), 11);
+    EXPECT_EQ(ErrorOf([&] { comm.QueryHeap(0x100, 0x10000, memory); }), 11);
+    EXPECT_TRUE(port.Written().empty());
+
+    // A stack reply too short for its three words.
+    port.Line(1).onWrite = [&](uint8_t b) {
+        if (b == kComQueryStack)
+            port.Push(ReplyPacket({0x87, 0x08, 0x10}));
+    };
+    TStackReply stack;
+    EXPECT_EQ(ErrorOf([&] { comm.QueryStack(0x1000, stack); }), 10);
+
+    // An exception message too short to hold its class offset and pc.
+    FakeMap map;
+    Bytes shortException{0x05, 0x04, 0x01, 0x20, 0x7E};
+    comm.HandleReceivedData(shortException.data(), shortException.size(), &map);
+    EXPECT_TRUE(sink.Has("[ Error IDE-0042] Unknown unhandled exception in JVM (288)."));
+    // An opcode the program map cannot name is shown by its value.
+    Bytes unknownOpcode{0x05, 0x01, 0x99, 0x7E};
+    comm.HandleReceivedData(unknownOpcode.data(), unknownOpcode.size(), &map);
+    EXPECT_TRUE(sink.Has("Unknown bytecode in the TOV file ($99)."));
 }
 
 TEST_F(CommandsTest, UnknownBytecodeIsIDE24WithTheMnemonic)

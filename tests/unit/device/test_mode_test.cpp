@@ -122,6 +122,26 @@ TEST_F(TestModeTest, WritesTheExceptionAndEnds)
     EXPECT_FALSE(port.IsOpen());
 }
 
+// A short program may end before the module acknowledges the Run of the first
+// idle moment: its report has ended the run, and the missing acknowledgement is no error.
+TEST_F(TestModeTest, ReportBeforeTheRunAcknowledgementEndsTheRun)
+{
+    InstallThrowingModule();
+    auto module = port.Line(1).onWrite;
+    port.Line(1).onWrite = [&, module](uint8_t b) {
+        if (b == kComRun)
+            port.Push({0x05, 0x04, 0x00, 0x40, 0x00, 0x10, 0x7E, 0x05, 0x05, 0x7E});
+        else
+            module(b);
+    };
+    auto link = [](const std::string&, const std::string&, const std::string&) {
+        return LinkedProgram{{1, 2, 3}, std::make_shared<OneClassMap>()};
+    };
+    EXPECT_EQ(RunTestMode(setup, port, link), 0);
+    EXPECT_EQ(Zorv(), "Exception: java/lang/NullPointerException\n");
+    EXPECT_TRUE(sink.lines.empty());
+}
+
 // The program halts on a bytecode the module cannot run: no end report follows,
 // so the run ends with the error instead of waiting for ever.
 TEST_F(TestModeTest, UnknownBytecodeEndsTheRunWithItsError)
