@@ -29,6 +29,7 @@ TEST_P(GoldenListing, MatchesCheckedInListing)
     // The copies beside the listing hold the same image.
     EXPECT_EQ(ReadFile(dir_ / "tov.bin"), std::string(linker->Image().begin(), linker->Image().end()));
     EXPECT_EQ(ReadFile(dir_ / "tov.hex"), CTOVLinker::HexText(linker->Image()));
+    EXPECT_EQ(ReadFile(dir_ / "tov.hex").substr(0, 9), "A4 14 01 ");  // run byte, 20 pages, version 1
     EXPECT_EQ(ReadFile(dir_ / (main + ".tov")), ReadFile(dir_ / "tov.bin"));
 }
 

@@ -157,6 +157,31 @@ TEST_F(ImageFormat, ProgramWithoutStringsAndItsExceptionTables)
     EXPECT_TRUE(jsr && ret);
 }
 
+TEST_F(ImageFormat, ExceptionTableOfAMainBehindItsInitialiserCalls)
+{
+    Options.debugZeroStackOffset = true;
+    auto linker = Link("Guarded", FixturePath("linker"));
+    const auto& b = linker->Image();
+    EXPECT_EQ(U16(b, 18), 0);  // the stack base is left to the module
+    ASSERT_EQ(linker->InitialiserCount(), 1);
+    const CJavaClass* guarded = ClassNamed(*linker, "Guarded");
+    const int m = MethodNamed(*guarded, "main");
+    const MethodInfo& method = guarded->Method(m);
+    const int code = method.imageOffset;
+    const int record = guarded->MethodRecordOffset("main", "()V");
+    EXPECT_EQ(b[code], 37);
+    EXPECT_EQ(U16(b, code + 1), guarded->MethodRecordOffset("<clinit>", "()V"));
+    ASSERT_EQ(method.exceptionTable.size(), 1u);
+    const int table = U16(b, record + 5);
+    EXPECT_EQ(table, code + 3 + static_cast<int>(method.code.size()));
+    EXPECT_EQ(b[table], 1);
+    const ExceptionEntry& x = method.exceptionTable[0];
+    EXPECT_EQ(U16(b, table + 1), code + 3 + x.startPc + 1);
+    EXPECT_EQ(U16(b, table + 3), code + 3 + x.endPc + 1);
+    EXPECT_EQ(linker->ClassByOffset(U16(b, table + 5))->ClassName(), "java/lang/RuntimeException");
+    EXPECT_EQ(U16(b, table + 7), code + 3 + x.handlerPc);
+}
+
 TEST_F(ImageFormat, ReaderAndDumpAgreeWithTheLinker)
 {
     auto linker = Link("Shapes", FixturePath("linker"));
