@@ -560,15 +560,19 @@ void TEditorForm::FreeCommandKeys(CZORVSource& document)
     }
 }
 
-void TEditorForm::OpenOrActivate(const QString& path)
+int TEditorForm::FindTab(const QString& path) const
 {
     std::vector<std::string> paths;
     for (int i = 0; i < DocumentCount(); ++i)
         paths.push_back(Document(i)->FileName());
+    const int found = FindOpenDocument(paths, path.toStdString());
+    return found >= 0 ? found : FindOpenDocument(paths, AbsolutePath(path).toStdString());
+}
+
+void TEditorForm::OpenOrActivate(const QString& path)
+{
     const QString absolute = AbsolutePath(path);
-    int found = FindOpenDocument(paths, path.toStdString());
-    if (found < 0)
-        found = FindOpenDocument(paths, absolute.toStdString());
+    const int found = FindTab(path);
     if (found >= 0) {
         if (EditorTab->currentIndex() != found)
             EditorTab->setCurrentIndex(found);
@@ -603,6 +607,17 @@ void TEditorForm::SaveDocument(CZORVSource& document)
                                                    QLatin1String(kSaveFilter), QStringLiteral("java"));
     if (chosen.isEmpty())
         throw EError(ecIDE, 44);
+    const QString path = TakeChosenName(document, chosen);
+    WriteDocument(document, path);
+    if (CDocumentProject* project = document.Project())
+        project->SaveProjectFile();
+    AddToRecent(document);
+}
+
+QString TEditorForm::TakeChosenName(CZORVSource& document, const QString& chosen)
+{
+    // The document, its tab and the save dialog's folder follow the name
+    // picked in the save dialog.
     const QString path = AbsolutePath(chosen);
     document.SetFileName(path.toStdString());
     Options.SaveDialogPath = FolderOf(path).toStdString();
@@ -610,10 +625,7 @@ void TEditorForm::SaveDocument(CZORVSource& document)
     const int tab = TabOf(&document);
     if (tab >= 0)
         EditorTab->setTabText(tab, Q(document.ShortName()));
-    WriteDocument(document, path);
-    if (CDocumentProject* project = document.Project())
-        project->SaveProjectFile();
-    AddToRecent(document);
+    return path;
 }
 
 void TEditorForm::ReportSaveFailure(const EError& error)
@@ -645,11 +657,7 @@ void TEditorForm::SaveFileAsExecute()
                                                    QLatin1String(kSaveFilter), QStringLiteral("java"));
     if (chosen.isEmpty())
         return;
-    const QString path = AbsolutePath(chosen);
-    active->SetFileName(path.toStdString());
-    Options.SaveDialogPath = FolderOf(path).toStdString();
-    active->SetShortName(QFileInfo(path).fileName().toStdString());
-    EditorTab->setTabText(TabOf(active), Q(active->ShortName()));
+    const QString path = TakeChosenName(*active, chosen);
     try {
         WriteDocument(*active, path);
         active->setReadOnly(false);
@@ -893,13 +901,7 @@ void TEditorForm::GotoLine(const TLinInfo& info)
 {
     const TLinInfo where = info;  // the line may go with the list
     OpenOrActivate(Q(where.fileName));
-    std::vector<std::string> paths;
-    for (int i = 0; i < DocumentCount(); ++i)
-        paths.push_back(Document(i)->FileName());
-    int tab = FindOpenDocument(paths, where.fileName);
-    if (tab < 0)
-        tab = FindOpenDocument(paths, AbsolutePath(Q(where.fileName)).toStdString());
-    CZORVSource* document = Document(tab);
+    CZORVSource* document = Document(FindTab(Q(where.fileName)));
     if (!document)
         return;
     document->CentreLine(where.line);

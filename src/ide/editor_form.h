@@ -237,6 +237,9 @@ private:
     void FreeCommandKeys(CZORVSource& document);
     void RemoveTab(int tab);
     void ReportSaveFailure(const EError& error);
+    // Index of the tab whose document has this path (letter case aside), or -1.
+    int FindTab(const QString& path) const;
+    QString TakeChosenName(CZORVSource& document, const QString& chosen);
     void WriteDocument(CZORVSource& document, const QString& path);
     void AppHint(const QString& hint);
     void AppIdle();

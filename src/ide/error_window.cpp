@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/error_catalogue.h"
 
@@ -58,7 +59,11 @@ TErrorWindow::TErrorWindow(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    resize(342, 183);
+    // A dialog of fixed size: 342 by 183 where the texts fit, larger only
+    // where the platform's fonts need it.
+    layout->activate();
+    const QSize least = minimumSizeHint();
+    setFixedSize(std::max(342, least.width()), std::max(183, least.height()));
 }
 
 void TErrorWindow::ShowKey(int category, int number)

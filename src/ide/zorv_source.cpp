@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #ifdef Q_OS_UNIX
@@ -131,9 +132,15 @@ void CZORVSource::LoadFromFile(const QString& path)
     setText(text);
 }
 
-void CZORVSource::WriteToFile(const QString& path) const
+void CZORVSource::WriteToFile(const QString& path)
 {
-    const QByteArray bytes = latin1_ ? text().toLatin1() : text().toUtf8();
+    const QString content = text();
+    // A file read byte for byte goes back the same way, unless the user
+    // typed characters that one byte cannot hold: then the whole text is
+    // written as UTF-8 rather than those characters lost.
+    const bool asLatin1 =
+        latin1_ && std::none_of(content.begin(), content.end(), [](QChar c) { return c.unicode() > 0xFF; });
+    const QByteArray bytes = asLatin1 ? content.toLatin1() : content.toUtf8();
     QSaveFile file(path);
     // Never fall back to writing the old file in place: a failure must leave it whole.
     file.setDirectWriteFallback(false);
@@ -164,6 +171,7 @@ void CZORVSource::WriteToFile(const QString& path) const
     errno = 0;
     if (!file.commit())
         fail(errno ? errno : EIO);
+    latin1_ = asLatin1;
 }
 
 int CZORVSource::CaretColumn() const

@@ -57,7 +57,7 @@ public:
     void LoadFromFile(const QString& path);
     // Writes the text through a temporary file renamed over the old one, so
     // that the old file stays whole when writing fails (IDE 17).
-    void WriteToFile(const QString& path) const;
+    void WriteToFile(const QString& path);
 
     // 1-based caret column (tabs expanded) and line.
     int CaretColumn() const;
@@ -102,6 +102,6 @@ private:
     TJavaHighlighter* highlighter_ = nullptr;
     QFont font_;
     QColor textColor_;
-    bool latin1_ = false;  // the file was not UTF-8: write it back byte for byte
+    bool latin1_ = false;  // the file was not UTF-8: write it back byte for byte where it can be
     QMenu* popup_ = nullptr;
 };

@@ -334,6 +334,11 @@ private slots:
         form->ActiveEditor()->append("\n");
         Trigger(*form, ActionId::SaveFile);
         QCOMPARE(ReadFile(file), bytes + "\n");
+        // A character one byte cannot hold is kept: the file becomes UTF-8.
+        form->ActiveEditor()->append(QString::fromUtf8("// \u20ac\n"));
+        Trigger(*form, ActionId::SaveFile);
+        QCOMPARE(ReadFile(file), QString::fromLatin1(bytes + "\n").toUtf8() + "// \xe2\x82\xac\n");
+        QVERIFY(!form->ActiveEditor()->isModified());
     }
 
     void saveAllStopsAtCancelledName()
