@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/options.h"
@@ -65,6 +66,24 @@ CliDeviceArgs ParseDeviceArgs(const std::vector<std::string>& args)
         }
     }
     return out;
+}
+
+int DeviceUsage(const char* command, const char* usage, const std::string& why)
+{
+    if (!why.empty())
+        std::fprintf(stderr, "corvane %s: %s\n", command, why.c_str());
+    std::fprintf(stderr, "Usage: corvane %s %s\n", command, usage);
+    return 2;
+}
+
+bool ParseSeconds(const std::string& text, int& seconds)
+{
+    char* end = nullptr;
+    long n = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end || n <= 0 || n > 86400)
+        return false;
+    seconds = static_cast<int>(n);
+    return true;
 }
 
 CliDevice::CliDevice()

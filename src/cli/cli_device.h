@@ -23,6 +23,11 @@ struct CliDeviceArgs {
 // Takes --port N|virtual, --debug-com LEVEL and --json out of args.
 CliDeviceArgs ParseDeviceArgs(const std::vector<std::string>& args);
 
+// Prints "corvane COMMAND: WHY" (when there is a reason) and the usage line to stderr; returns 2.
+int DeviceUsage(const char* command, const char* usage, const std::string& why);
+// A whole positive number of seconds (at most a day); false for anything else.
+bool ParseSeconds(const std::string& text, int& seconds);
+
 // Everything a device command needs, alive for the command's run.
 class CliDevice {
 public:

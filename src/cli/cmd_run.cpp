@@ -20,13 +20,7 @@ namespace {
 constexpr const char* kUsage =
     "FILE.java [--classpath DIRS] [--port N|virtual] [--input TEXT|-] [--debug-com LEVEL] [--timeout SECONDS]";
 
-int Usage(const std::string& why)
-{
-    if (!why.empty())
-        std::fprintf(stderr, "corvane run: %s\n", why.c_str());
-    std::fprintf(stderr, "Usage: corvane run %s\n", kUsage);
-    return 2;
-}
+int Usage(const std::string& why) { return DeviceUsage("run", kUsage, why); }
 
 int RunRun(const std::vector<std::string>& args)
 {
@@ -49,10 +43,7 @@ int RunRun(const std::vector<std::string>& args)
             input = parsed.rest[++i];
             hasInput = true;
         } else if (a == "--timeout") {
-            if (!hasValue)
-                return Usage("--timeout needs a value");
-            timeoutSeconds = std::atoi(parsed.rest[++i].c_str());
-            if (timeoutSeconds <= 0)
+            if (!hasValue || !ParseSeconds(parsed.rest[++i], timeoutSeconds))
                 return Usage("--timeout takes a number of seconds");
         } else if (file.empty() && !a.empty() && a[0] != '-') {
             file = a;

@@ -13,13 +13,7 @@ namespace {
 
 constexpr const char* kUsage = "CLASS [--classpath DIRS] [--port N|virtual] [--debug-com LEVEL] [--timeout SECONDS]";
 
-int Usage(const std::string& why)
-{
-    if (!why.empty())
-        std::fprintf(stderr, "corvane test: %s\n", why.c_str());
-    std::fprintf(stderr, "Usage: corvane test %s\n", kUsage);
-    return 2;
-}
+int Usage(const std::string& why) { return DeviceUsage("test", kUsage, why); }
 
 int RunTest(const std::vector<std::string>& args)
 {
@@ -36,8 +30,8 @@ int RunTest(const std::vector<std::string>& args)
                 return Usage(a + " needs a value");
             setup.classPath = parsed.rest[++i];
         } else if (a == "--timeout") {
-            int seconds = hasValue ? std::atoi(parsed.rest[++i].c_str()) : 0;
-            if (seconds <= 0)
+            int seconds = 0;
+            if (!hasValue || !ParseSeconds(parsed.rest[++i], seconds))
                 return Usage("--timeout takes a number of seconds");
             setup.timeLimitMs = seconds * 1000;
         } else if (!haveClass && !a.empty() && a[0] != '-') {
