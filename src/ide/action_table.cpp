@@ -11,7 +11,7 @@ constexpr const char* kDebug = "Debugging";
 constexpr const char* kHelp = "Help";
 
 using A = ActionId;
-constexpr CActionSpec kActions[kActionCount] = {
+constexpr CActionRow kActions[kActionCount] = {
     {A::NewFile, "NewFile", "New", "Ctrl+N", "Create a new file", kFile, "document-new", "new"},
     {A::OpenFile, "OpenFile", "Open...", "Ctrl+O", "Open an existing file", kFile, "document-open", "open"},
     {A::SaveFile, "SaveFile", "Save", "Ctrl+S", "Save the current file", kFile, "document-save", "save"},
@@ -86,11 +86,11 @@ constexpr bool RowsInIdOrder()
 static_assert(RowsInIdOrder(), "action rows must follow the ActionId order");
 }  // namespace
 
-const CActionSpec& ActionSpecOf(ActionId id) { return kActions[ActionIndex(id)]; }
+const CActionRow& ActionRowOf(ActionId id) { return kActions[ActionIndex(id)]; }
 
 ActionId ActionIdByName(const char* name)
 {
-    for (const CActionSpec& a : kActions)
+    for (const CActionRow& a : kActions)
         if (std::strcmp(a.name, name) == 0)
             return a.id;
     return ActionId::Count;

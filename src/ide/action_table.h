@@ -3,7 +3,7 @@
 
 #include "action_ids.h"
 
-struct CActionSpec {
+struct CActionRow {
     ActionId id;
     const char* name;      // the action's name in code ("NewFile")
     const char* caption;   // menu text
@@ -15,7 +15,7 @@ struct CActionSpec {
 };
 
 // The row of one action; rows are in ActionId order.
-const CActionSpec& ActionSpecOf(ActionId id);
+const CActionRow& ActionRowOf(ActionId id);
 
 // The id of the action with that name, or ActionId::Count.
 ActionId ActionIdByName(const char* name);

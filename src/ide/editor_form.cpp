@@ -159,17 +159,17 @@ TEditorForm::~TEditorForm()
 void TEditorForm::CreateActions()
 {
     for (int i = 0; i < kActionCount; ++i) {
-        const CActionSpec& spec = ActionSpecOf(static_cast<ActionId>(i));
-        auto* a = new QAction(ActionIcon(spec.id), QString::fromUtf8(spec.caption), this);
-        a->setObjectName(QLatin1String(spec.name));
-        a->setProperty("category", QLatin1String(spec.category));
-        if (*spec.shortcut)
-            a->setShortcut(QKeySequence(QLatin1String(spec.shortcut)));
+        const CActionRow& row = ActionRowOf(static_cast<ActionId>(i));
+        auto* a = new QAction(ActionIcon(row.id), QString::fromUtf8(row.caption), this);
+        a->setObjectName(QLatin1String(row.name));
+        a->setProperty("category", QLatin1String(row.category));
+        if (*row.shortcut)
+            a->setShortcut(QKeySequence(QLatin1String(row.shortcut)));
         a->setShortcutContext(Qt::WindowShortcut);
-        a->setStatusTip(QLatin1String(spec.hint) + QLatin1String(kNotAvailable));
-        a->setToolTip(QString::fromUtf8(spec.caption).remove(QLatin1Char('&')) + QLatin1String(kNotAvailable));
+        a->setStatusTip(QLatin1String(row.hint) + QLatin1String(kNotAvailable));
+        a->setToolTip(QString::fromUtf8(row.caption).remove(QLatin1Char('&')) + QLatin1String(kNotAvailable));
         a->setEnabled(false);
-        const ActionId id = spec.id;
+        const ActionId id = row.id;
         connect(a, &QAction::triggered, this, [this, id] {
             if (const auto& handler = handlers_[ActionIndex(id)])
                 RunCommand(handler);
@@ -182,12 +182,12 @@ void TEditorForm::CreateActions()
 
 void TEditorForm::SetActionHandler(ActionId id, std::function<void()> handler)
 {
-    const CActionSpec& spec = ActionSpecOf(id);
+    const CActionRow& row = ActionRowOf(id);
     QAction* a = action(id);
     handlers_[ActionIndex(id)] = std::move(handler);
     const bool available = IsActionAvailable(id);
-    const QString hint = QLatin1String(spec.hint);
-    const QString caption = QString::fromUtf8(spec.caption).remove(QLatin1Char('&'));
+    const QString hint = QLatin1String(row.hint);
+    const QString caption = QString::fromUtf8(row.caption).remove(QLatin1Char('&'));
     a->setStatusTip(available ? hint : hint + QLatin1String(kNotAvailable));
     a->setToolTip(available ? (hint.isEmpty() ? caption : hint) : caption + QLatin1String(kNotAvailable));
     ActionList1Update();
@@ -208,12 +208,12 @@ void TEditorForm::RunCommand(const std::function<void()>& body)
 QIcon TEditorForm::ActionIcon(ActionId id)
 {
     InitIdeResources();
-    const CActionSpec& spec = ActionSpecOf(id);
-    const QIcon bundled(QStringLiteral(":/icons/%1.png").arg(QLatin1String(spec.icon)));
-    if (*spec.themeIcon && QIcon::hasThemeIcon(QLatin1String(spec.themeIcon))) {
+    const CActionRow& row = ActionRowOf(id);
+    const QIcon bundled(QStringLiteral(":/icons/%1.png").arg(QLatin1String(row.icon)));
+    if (*row.themeIcon && QIcon::hasThemeIcon(QLatin1String(row.themeIcon))) {
         // A theme may name an icon in a format this Qt cannot draw (SVG
         // without its plug-in): only an icon that draws replaces ours.
-        const QIcon themed = QIcon::fromTheme(QLatin1String(spec.themeIcon));
+        const QIcon themed = QIcon::fromTheme(QLatin1String(row.themeIcon));
         if (!themed.pixmap(16, 16).isNull())
             return themed;
     }
@@ -540,13 +540,13 @@ void TEditorForm::FreeCommandKeys(CZORVSource& document)
     // what the command does.
     using A = ActionId;
     for (int i = 0; i < kActionCount; ++i) {
-        const CActionSpec& spec = ActionSpecOf(static_cast<A>(i));
-        if (!*spec.shortcut)
+        const CActionRow& row = ActionRowOf(static_cast<A>(i));
+        if (!*row.shortcut)
             continue;
-        if (spec.id == A::Undo || spec.id == A::Cut || spec.id == A::Copy || spec.id == A::Paste ||
-            spec.id == A::SelectAll)
+        if (row.id == A::Undo || row.id == A::Cut || row.id == A::Copy || row.id == A::Paste ||
+            row.id == A::SelectAll)
             continue;
-        const int key = QKeySequence(QLatin1String(spec.shortcut))[0].toCombined();
+        const int key = QKeySequence(QLatin1String(row.shortcut))[0].toCombined();
         // A key may be a command's main and another's alternate key.
         for (int round = 0; round < 4; ++round) {
             QsciCommand* command = document.standardCommands()->boundTo(key);

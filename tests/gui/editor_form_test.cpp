@@ -492,7 +492,7 @@ private slots:
         form->ActionList1Update();
         for (ActionId id : {ActionId::Program, ActionId::Debug, ActionId::CompileFile, ActionId::Link,
                             ActionId::ResetButton, ActionId::JogOver}) {
-            QVERIFY2(!Enabled(*form, id), ActionSpecOf(id).name);
+            QVERIFY2(!Enabled(*form, id), ActionRowOf(id).name);
             QVERIFY(form->action(id)->statusTip().endsWith("(not available yet)"));
         }
         QCOMPARE(form->action(ActionId::NewFile)->statusTip(), QString("Create a new file"));
@@ -512,7 +512,7 @@ private slots:
         QCOMPARE(form->StatusList->Lines(), QStringList{"[ Error IDE-0048] Internal error."});
         // Every action carries an icon, themed or bundled.
         for (int i = 0; i < kActionCount; ++i)
-            QVERIFY2(!form->action(static_cast<ActionId>(i))->icon().isNull(), ActionSpecOf(ActionId(i)).name);
+            QVERIFY2(!form->action(static_cast<ActionId>(i))->icon().isNull(), ActionRowOf(ActionId(i)).name);
     }
 
     void debugSessionRules()
@@ -615,7 +615,7 @@ private slots:
         auto form = MakeForm();
         QStringList ran;
         for (ActionId id : {ActionId::Debug, ActionId::ToggleBreakpoint, ActionId::Program, ActionId::FindAgain})
-            form->SetActionHandler(id, [&ran, id] { ran << ActionSpecOf(id).name; });
+            form->SetActionHandler(id, [&ran, id] { ran << ActionRowOf(id).name; });
         form->show();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
