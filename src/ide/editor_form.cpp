@@ -48,6 +48,12 @@ constexpr int kPanelWidths[3] = {75, 75, 75};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// A name shown as it is in a tab or a menu item, where "&" would mark a key.
+QString Shown(const std::string& name)
+{
+    return QString::fromStdString(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 QString AbsolutePath(const QString& path)
@@ -481,7 +487,7 @@ CZORVSource* TEditorForm::NewDocument(const QString& path)
         connect(document, &QsciScintilla::cursorPositionChanged, this, [this] { ScheduleUpdate(); });
         connect(document, &CZORVSource::GutterClicked, this, [this](int) { ScheduleUpdate(); });
 
-        EditorTab->addTab(document, Q(document->ShortName()));
+        EditorTab->addTab(document, Shown(document->ShortName()));
         EditorTab->setCurrentWidget(document);
         EditorTabChange();
 
@@ -624,7 +630,7 @@ QString TEditorForm::TakeChosenName(CZORVSource& document, const QString& chosen
     document.SetShortName(QFileInfo(path).fileName().toStdString());
     const int tab = TabOf(&document);
     if (tab >= 0)
-        EditorTab->setTabText(tab, Q(document.ShortName()));
+        EditorTab->setTabText(tab, Shown(document.ShortName()));
     return path;
 }
 
@@ -787,7 +793,7 @@ void TEditorForm::RebuildReopenMenu()
         if (RecentFiles[i].empty())
             continue;
         const int position = ReopenMenu->actions().size();
-        QAction* item = ReopenMenu->addAction(Q(RecentFiles[i]));
+        QAction* item = ReopenMenu->addAction(Shown(RecentFiles[i]));
         connect(item, &QAction::triggered, this, [this, position] { ReopenClick(position); });
     }
     ReopenMenu->setEnabled(!ReopenMenu->isEmpty());

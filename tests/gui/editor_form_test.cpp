@@ -385,6 +385,16 @@ private slots:
         form->ReopenClick(1);
         QCOMPARE(prompter->messages, QStringList{"Error: File not found"});
         QCOMPARE(QString::fromStdString(RecentFiles[1]), b);
+
+        // An "&" in a name is shown as it is, not taken for a key mark.
+        const QString amp = Java("R&D.java");
+        form->OpenOrActivate(amp);
+        QCOMPARE(Caption(*form, form->EditorTab->currentIndex()), QString("R&&D.java"));
+        form->RebuildReopenMenu();
+        QCOMPARE(form->ReopenMenu->actions()[0]->text(), QString(amp).replace("&", "&&"));
+        Trigger(*form, ActionId::CloseFile);
+        form->ReopenClick(0);
+        QCOMPARE(QString::fromStdString(form->ActiveEditor()->FileName()), amp);
     }
 
     void recentListKeepsEachPathOnceAndDropsTheOldest()
