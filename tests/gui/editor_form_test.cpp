@@ -325,6 +325,19 @@ private slots:
         QVERIFY(!form->ActiveEditor()->isModified());
     }
 
+    void saveThroughALinkWritesItsTarget()
+    {
+        auto form = MakeForm();
+        const QString target = Java("Target.java");
+        const QString link = Path("Link.java");
+        QVERIFY(QFile::link(target, link));
+        form->OpenOrActivate(link);
+        form->ActiveEditor()->append("// via link\n");
+        Trigger(*form, ActionId::SaveFile);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(ReadFile(target), QByteArray("class A {}\n// via link\n"));
+    }
+
     void latin1FileSavesByteForByte()
     {
         auto form = MakeForm();
