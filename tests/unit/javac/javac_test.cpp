@@ -133,6 +133,21 @@ TEST_F(JavacTest, PositionsAreTheSameWithCarriageReturnLineEnds) {
   }
 }
 
+TEST_F(JavacTest, FileNamesThatAreNotAsciiSurviveThePlainLocale) {
+  // A folder name in UTF-8, compiled under the C locale: the file is read
+  // and named in the message with the very bytes it was given.
+  const std::string file = Path("gr\xC3\xBCn/TypeAndSyntax.java");
+  fs::create_directories(fs::path(file).parent_path());
+  fs::copy_file(dir_ / "TypeAndSyntax.java", file);
+  RunResult r = RunCommand({"env", "LC_ALL=C", "LC_CTYPE=C", "LANG=C", CORVANE_JAVAC, "+E", "-g", file,
+                            "-classpath", CLASSLIB_DIR});
+  EXPECT_NE(r.exitCode, 0);
+  std::vector<std::string> lines = Lines(r.output);
+  ASSERT_EQ(lines.size(), 4u) << r.output;
+  EXPECT_EQ(lines[0], file + ":3:10:3:15:");
+  EXPECT_EQ(lines[2], file + ":5:11:5:11:");
+}
+
 TEST_F(JavacTest, GoodProgramWritesVersion45_3ClassFilesBesideSources) {
   // Helper lives in package gpkg below the main file's folder: it is found
   // there and compiled with it, its class file beside its source.
