@@ -2,7 +2,9 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
@@ -707,7 +709,19 @@ private slots:
         form->StatusListDblClick();
         QCOMPARE(shown, (QStringList{"Unable to open file `%s'.", "The file could not be opened.",
                                      "Check that the file exists and is not already open by another program."}));
-        QCOMPARE(form->ErrorWindow()->windowTitle(), QString("ErrorWindow"));
+        TErrorWindow* window = form->ErrorWindow();
+        QCOMPARE(window->windowTitle(), QString("ErrorWindow"));
+        QStringList labels;
+        for (QLabel* l : window->findChildren<QLabel*>())
+            labels << l->text();
+        QCOMPARE(labels, (QStringList{"Error", "Description", "Solution"}));
+        auto* close = window->findChild<QPushButton*>();
+        QVERIFY(close && close->text() == "Close" && close->isDefault());
+        QVERIFY(window->ShortMessage->isReadOnly() && window->SolutionMessage->isReadOnly());
+        // An entry without a solution text shows an empty memo.
+        window->ShowKey(ecIDE, 45);
+        QVERIFY(window->SolutionMessage->toPlainText().isEmpty());
+        QVERIFY(!window->ShortMessage->toPlainText().isEmpty());
     }
 
     void messagePanelClosesOnClearAndReopensOnLine()
