@@ -225,6 +225,21 @@ TEST_F(JavacTest, ErrorInADependencyIsReportedAtTheDependency) {
   EXPECT_NE(r.output.find(tool + ":4:40:4:40:"), std::string::npos) << r.output;
 }
 
+TEST_F(JavacTest, ControlCharactersInTheSourceAreReportedLikeAnyOtherProblem) {
+  // The compiler quotes the source lines around a problem; a control
+  // character among them must not keep the messages from being read.
+  const std::string file = Path("Ctl.java");
+  WriteFile(file, "public class Ctl {\n  int x = 3 \001 4;\n  String s = \"a\001b\" + ;\n}\n");
+  RunResult r = Javac({"+E", "-g", file, "-classpath", CLASSLIB_DIR});
+  EXPECT_EQ(r.exitCode, 1);
+  std::vector<std::string> lines = Lines(r.output);
+  ASSERT_EQ(lines.size(), 4u) << r.output;
+  EXPECT_EQ(lines[0], file + ":2:13:2:13:");
+  EXPECT_TRUE(std::regex_search(lines[1], std::regex("^ +Syntax Error: "))) << lines[1];
+  EXPECT_EQ(lines[2], file + ":3:20:3:20:");
+  EXPECT_TRUE(std::regex_search(lines[3], std::regex("^ +Syntax Error: "))) << lines[3];
+}
+
 TEST_F(JavacTest, WarningsDoNotFailTheCompile) {
   const std::string file = Path("Warn.java");
   WriteFile(file, "public class Warn {\n  static void f() {\n    int unused = 1;\n  }\n}\n");

@@ -2,6 +2,9 @@ package corvane.javac;
 
 import java.io.File;
 import java.io.PrintStream;
+import java.io.StringReader;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
@@ -15,6 +18,8 @@ import org.w3c.dom.Document;
 import org.w3c.dom.Element;
 import org.w3c.dom.Node;
 import org.w3c.dom.NodeList;
+import org.xml.sax.InputSource;
+import org.xml.sax.helpers.DefaultHandler;
 
 /**
  * The problems of one compile, read from the compiler's XML log, and their
@@ -55,7 +60,10 @@ final class ProblemLog {
             f.setAttribute(XMLConstants.ACCESS_EXTERNAL_SCHEMA, "");
             f.setExpandEntityReferences(false);
             DocumentBuilder b = f.newDocumentBuilder();
-            doc = b.parse(log);
+            // A failure is reported once, below, not by the parser on the error output.
+            b.setErrorHandler(new DefaultHandler());
+            String text = new String(Files.readAllBytes(log.toPath()), StandardCharsets.UTF_8);
+            doc = b.parse(new InputSource(new StringReader(withoutControlCharacters(text))));
         } catch (Exception e) {
             throw new IllegalStateException("cannot read the compiler's problem log: " + e.getMessage());
         }
@@ -74,6 +82,24 @@ final class ProblemLog {
             result.problems.add(p);
         }
         return result;
+    }
+
+    /**
+     * The log quotes source lines as they are, and a control character in
+     * the source (which is no XML character) would make it unreadable: each
+     * one becomes a blank.
+     */
+    static String withoutControlCharacters(String s) {
+        StringBuilder b = null;
+        for (int i = 0; i < s.length(); i++) {
+            char c = s.charAt(i);
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+                if (b == null)
+                    b = new StringBuilder(s);
+                b.setCharAt(i, ' ');
+            }
+        }
+        return b == null ? s : b.toString();
     }
 
     private static String sourceOf(Element problem) {
