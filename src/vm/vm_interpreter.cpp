@@ -186,7 +186,9 @@ VmStop VmInterpreter::Loop(uint64_t budget)
     uint16_t pc = pc_, sp = sp_, fp = fp_;
     uint16_t limit = stackLimit_;
     bool carry = carry_;
-    bool skip = skipBreakpointOnce_;
+    // A native that is still waiting resumes at its invoke: the breakpoint
+    // there was honoured before the call began.
+    bool skip = skipBreakpointOnce_ || waiting_;
     uint64_t left = budget;
     VmStop why = VmStop::Budget;
 

@@ -229,6 +229,27 @@ TEST_F(FirmwareTest, BreakpointStopsBeforeTheInstructionAndRunExecutesIt)
     EXPECT_EQ(fw.Vm().Memory().Word(fw.Vm().StackBase()), 2) << "local 0 counted two passes";
 }
 
+TEST_F(FirmwareTest, RunFromABreakpointOnAWaitingNativeDoesNotStopThereAgain)
+{
+    // 0: nop; 1: getByte (waits for the terminal); 4: istore_0; 5: return. Breakpoint on the call.
+    TestProgram p = TestProgram::Make({});
+    p = TestProgram::Make({j_nop, j_invokestatic, Hi(p.getByte), Lo(p.getByte), j_istore_0, j_return});
+    Load(p);
+    uint16_t bp = static_cast<uint16_t>(p.mainCode + 1);
+    Bytes packet{0x0A, 1, Lo(bp), Hi(bp)};
+    packet.push_back(static_cast<uint8_t>(-Sum(packet)));
+    Send(packet);
+    Reset(true);
+    Send({0x04});
+    EXPECT_EQ(RunOut(), (Bytes{0x05, 0x02, 0x7E}));
+    Send({0x04});
+    EXPECT_EQ(RunOut(), (Bytes{0x11})) << "the call runs and waits, without a second stop";
+    EXPECT_TRUE(fw.Running());
+    Send({0x12, 'z'});
+    EXPECT_EQ(RunOut(), (Bytes{0x05, 0x05, 0x7E}));
+    EXPECT_EQ(fw.Vm().Memory().Word(fw.Vm().StackBase()), 'z');
+}
+
 TEST_F(FirmwareTest, BreakpointPacketWithBadChecksumIsNotAcknowledged)
 {
     Bytes packet{0x0A, 2, 0x23, 0x01, 0x56, 0x04, 0x00};

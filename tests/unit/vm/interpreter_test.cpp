@@ -248,6 +248,49 @@ TEST_F(InterpreterTest, DeepRecursionRaisesAStackOverflowWithinTheStackLimit)
     EXPECT_LE(vm.Sp() - vm.StackBase(), static_cast<int>(VmInterpreter::kMaxStackBytes));
 }
 
+struct HandlerCase {
+    uint16_t start, end;  // code-relative range of the entry, end exclusive
+    int catchWhat;        // 0: Throwable (the class thrown), 1: Object (its superclass), 2: OutOfMemoryError (unrelated)
+    bool caught;
+};
+
+uint16_t CatchClass(const TestProgram& p, int what) { return what == 0 ? p.throwable : what == 1 ? p.object : p.oom; }
+
+TEST_F(InterpreterTest, HandlerCoversTheFaultingInstructionExactlyInsideItsRange)
+{
+    // 0: iconst_1; 1: iconst_0; 2: idiv (faults); 3: return; 4: handler: iconst_5; istore_0; return.
+    const Bytes code{j_iconst_1, j_iconst_0, j_idiv, j_return, j_iconst_5, j_istore_0, j_return};
+    const HandlerCase cases[] = {
+        {2, 3, 0, true}, {0, 2, 0, false}, {3, 4, 0, false}, {0, 3, 1, true}, {2, 3, 2, false},
+    };
+    TestProgram shape = TestProgram::Make(code);
+    for (const HandlerCase& c : cases) {
+        TestProgram p = TestProgram::Make(code, {0x23}, {}, {{c.start, c.end, CatchClass(shape, c.catchWhat), 4}});
+        Start(p.image);
+        Finish();
+        EXPECT_EQ(!vm.LastException().present, c.caught) << c.start << ".." << c.end << " class " << c.catchWhat;
+        EXPECT_EQ(Local(0), c.caught ? 5 : 0);
+    }
+}
+
+TEST_F(InterpreterTest, CallerHandlerCoversTheInvokeThroughItsReturnAddress)
+{
+    // main: 0: iconst_0; 1: invokestatic helper; 4: return; 5: handler: iconst_5; istore_0; return.
+    // helper: divides by zero, with no handler of its own.
+    TestProgram shape = TestProgram::Make({});
+    const Bytes code{j_iconst_0, j_invokestatic, Hi(shape.helper), Lo(shape.helper), j_return,
+                     j_iconst_5, j_istore_0, j_return};
+    const Bytes helper{j_iconst_1, j_iconst_0, j_idiv, j_return};
+    const HandlerCase cases[] = {{1, 4, 0, true}, {4, 5, 0, false}, {0, 1, 0, false}};
+    for (const HandlerCase& c : cases) {
+        TestProgram p = TestProgram::Make(code, helper, {}, {{c.start, c.end, shape.throwable, 5}});
+        Start(p.image);
+        Finish();
+        EXPECT_EQ(!vm.LastException().present, c.caught) << c.start << ".." << c.end;
+        EXPECT_EQ(Local(0), c.caught ? 5 : 0);
+    }
+}
+
 TEST_F(InterpreterTest, StepLimitBoundsARunawayProgram)
 {
     TestProgram p = TestProgram::Make({j_goto, 0, 0});
