@@ -8,6 +8,11 @@
 #include <memory>
 #include <thread>
 
+#ifndef _WIN32
+#include <poll.h>
+#include <unistd.h>
+#endif
+
 #include "app/eerror.h"
 #include "cli_command.h"
 #include "cli_program.h"
@@ -44,13 +49,27 @@ public:
         std::fwrite(text, 1, size, stdout);
         std::fflush(stdout);
     }
+    // Terminal.getByte answers at once: a byte when one is waiting on the
+    // console, else none (the program asks again). So an interactive console
+    // never blocks the run, and --timeout still ends it.
     TerminalPoll PollTerminalInput(bool, uint8_t& byte) override
     {
+#ifdef _WIN32
         int c = std::fgetc(stdin);
         if (c == EOF)
             return TerminalPoll::None;
         byte = static_cast<uint8_t>(c);
         return TerminalPoll::Byte;
+#else
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&in, 1, 0) <= 0 || !(in.revents & (POLLIN | POLLHUP)))
+            return TerminalPoll::None;
+        unsigned char c = 0;
+        if (::read(STDIN_FILENO, &c, 1) != 1)
+            return TerminalPoll::None;  // end of the input (or a failed read): nothing waiting
+        byte = c;
+        return TerminalPoll::Byte;
+#endif
     }
 };
 

@@ -1,6 +1,9 @@
 // Java programs compiled by corvane-javac, linked, and run on the virtual module; their output must be the JDK's.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,6 +159,48 @@ TEST_F(CliVm, TerminalInputComesFromStandardInput)
     CliRun cut = RunCli(tov + " --timeout 0.3", input);
     EXPECT_EQ(cut.status, 4);
     EXPECT_EQ(cut.out, "got HELLO\n");
+}
+
+TEST_F(CliVm, TimeoutEndsAProgramWaitingOnAnOpenConsole)
+{
+    // The program waits for a line on an input that stays open and empty, as
+    // an interactive console does: only the time-out can end the run.
+    std::string tov = Tov("EchoLine", std::string(CLASSLIB_DIR) + ";" + TERMINAL_FIXTURES_DIR);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string exe = CORVANE_EXE;
+    std::vector<std::string> words{exe, "vm", tov, "--timeout", "0.2"};
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[0]);
+    ASSERT_EQ(spawned, 0);
+    // A guard far beyond the time-out, so that a run that never ends fails the test instead of hanging it.
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 2000 && done == 0; ++i) {
+        done = ::waitpid(pid, &status, WNOHANG);
+        if (done == 0)
+            ::usleep(5000);
+    }
+    if (done == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    ::close(fds[1]);
+    ASSERT_NE(done, 0) << "the run went on past its time-out";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 4);
 }
 
 }  // namespace
