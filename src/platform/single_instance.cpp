@@ -2,12 +2,34 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QUuid>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 // A handed-over command line is small; more than this is not a command line.
 constexpr qint64 kMaxCommandLineBytes = 64 * 1024;
+
+#ifdef Q_OS_UNIX
+// A folder only this user owns and can enter, made on first use; empty when
+// the path is taken by someone else or is not a private folder.
+QString PrivateFolder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    ::mkdir(native.constData(), 0700);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & 077) != 0)
+        return {};
+    return path;
+}
+#endif
 
 bool NeedsQuotes(const QString& argument)
 {
@@ -39,6 +61,15 @@ QString SingleInstance::DefaultName()
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty() && QDir(runtime).exists())
         return QDir(runtime).filePath(QStringLiteral("corvane-vorla-ide"));
+    // Without a runtime folder the name lives in a private folder of the
+    // shared temporary folder; if that folder is not ours, a unique name
+    // keeps this copy to itself rather than handing files to a stranger.
+    const QString folder =
+        PrivateFolder(QDir::temp().filePath(QStringLiteral("corvane-vorla-%1").arg(::getuid())));
+    if (folder.isEmpty())
+        return QDir::temp().filePath(QStringLiteral("corvane-vorla-ide-") +
+                                     QUuid::createUuid().toString(QUuid::WithoutBraces));
+    return QDir(folder).filePath(QStringLiteral("ide"));
 #endif
     // The home folder tells users apart on every platform; hashing keeps the
     // name short and free of path characters.
