@@ -380,8 +380,10 @@ void ModuleFirmware::TerminalText(const uint8_t* text, size_t size)
 
 TerminalPoll ModuleFirmware::PollTerminalInput(bool first, uint8_t& byte)
 {
+    uint64_t now = lineClock_.NowMicros();
     if (first || term_ == TermState::Idle) {
         term_ = TermState::Awaiting;
+        termAskedAt_ = now;
         Send(kTermRequest);
         return TerminalPoll::Pending;
     }
@@ -393,9 +395,18 @@ TerminalPoll ModuleFirmware::PollTerminalInput(bool first, uint8_t& byte)
     case TermState::GotNone:
         term_ = TermState::Idle;
         return TerminalPoll::None;
-    default:
+    case TermState::Awaiting:
+        // No answer (the IDE may send none, for instance while its file send
+        // is stopped, or the answer was lost): ask again.
+        if (now - termAskedAt_ >= kTermRetryMicros) {
+            termAskedAt_ = now;
+            Send(kTermRequest);
+        }
         return TerminalPoll::Pending;
+    case TermState::Idle:
+        break;
     }
+    return TerminalPoll::Pending;
 }
 
 bool ModuleFirmware::Busy() const
@@ -409,6 +420,8 @@ uint64_t ModuleFirmware::NextWake() const
 {
     if (phase_ == Phase::HoldWindow)
         return windowEnd_;
+    if (phase_ == Phase::Idle && running_ && term_ == TermState::Awaiting)
+        return termAskedAt_ + kTermRetryMicros;
     return 0;
 }
 

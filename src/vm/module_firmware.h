@@ -19,6 +19,10 @@
 // a program present, starts it: held at its first instruction after 0E,
 // running otherwise.
 //
+// Terminal input (Terminal.getByte): request 11, answered by 12 b (confirmed
+// at once by a text beginning with 14) or 13; unanswered, the request is
+// repeated every kTermRetryMicros.
+//
 // Replies: status 81 (pc + 1 LE, activity, opcode at pc); configuration 88
 // (total memory 32768, then the stack base and the statics base, LE); stack
 // 87 (stack pointer, frame pointer, current method LE, the stack from its base
@@ -27,6 +31,8 @@
 class ModuleFirmware : private VmHost {
 public:
     static constexpr uint8_t kRevision = 3;
+    // A terminal request the IDE has not answered is sent again after this time.
+    static constexpr uint64_t kTermRetryMicros = 2000000;
     using Output = std::function<void(const uint8_t* data, size_t size)>;
 
     // lineClock times the firmware (hold window), vmClock the program's natives.
@@ -106,4 +112,5 @@ private:
 
     TermState term_ = TermState::Idle;
     uint8_t termByte_ = 0;
+    uint64_t termAskedAt_ = 0;  // line-clock time of the last terminal request
 };

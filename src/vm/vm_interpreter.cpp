@@ -62,6 +62,9 @@ bool VmInterpreter::StartProgram()
     inOverflow_ = false;
     haltOpcode_ = 0;
     peripherals_.Reset(clock_.NowMicros());
+    // The program lives in the EEPROM: a start runs it as downloaded, even
+    // after a run that wrote over its copy in memory.
+    std::memcpy(memory_.Data(), peripherals_.eeprom.data(), std::min<uint32_t>(imageSize_, VmPeripherals::kEepromSize));
     if (!HasProgram())
         return false;
     // The RAM behind the image is cleared: statics and locals start at 0.

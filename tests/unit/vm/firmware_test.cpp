@@ -359,6 +359,9 @@ TEST_F(FirmwareTest, TerminalInputRequestAnswerAndConfirmation)
     EXPECT_EQ(RunOut(), (Bytes{0x11}));
     fw.Service(100);
     EXPECT_TRUE(fw.TakeOutput().empty()) << "one request until answered";
+    EXPECT_EQ(fw.NextWake(), line.now + ModuleFirmware::kTermRetryMicros);
+    line.Advance(ModuleFirmware::kTermRetryMicros);
+    EXPECT_EQ(RunOut(), (Bytes{0x11})) << "an unanswered request is repeated";
     EXPECT_EQ(Send({0x12, 'A'}), (Bytes{0x12, 'A', 0x05, 0x03, 0x14, 0x7E}));
     EXPECT_EQ(RunOut(), (Bytes{0x11}));
     EXPECT_EQ(Send({0x13}), (Bytes{0x13}));

@@ -194,6 +194,19 @@ TEST_F(InterpreterTest, EepromKeepsTheProgramAndStoresBeyondIt)
     EXPECT_EQ(waited, 5000u) << "a write takes about 5 ms";
 }
 
+TEST_F(InterpreterTest, AStartRunsTheProgramAsDownloadedAfterARunWroteOverIt)
+{
+    // writeObject(the word at 20, offset 0, 0x1234): a wild write into the image's copy in memory.
+    auto p = NativeProgram::Make({{2, 3}}, [](const NativeProgram& p) {
+        return Push(20) + Push(0) + Push(0x1234) + Call(p, 2) + Bytes{j_return};
+    });
+    Start(p.image);
+    Finish();
+    EXPECT_EQ(vm.Memory().Word(20), 0x1234);
+    ASSERT_TRUE(vm.StartProgram());
+    EXPECT_EQ(vm.Memory().Word(20), p.image[20] << 8 | p.image[21]);
+}
+
 TEST_F(InterpreterTest, TimerCountsMillisecondsFromInit)
 {
     auto p = NativeProgram::Make({{3, 1}, {35, 0}, {36, 0}}, [](const NativeProgram& p) {
