@@ -85,11 +85,9 @@ void ModuleFirmware::Send(uint8_t byte)
         pendingOut_.push_back(byte);
 }
 
-void ModuleFirmware::SendReply(std::vector<uint8_t> payload)
+void ModuleFirmware::SendEscaped(const std::vector<uint8_t>& bytes)
 {
-    payload.push_back(Checksum(payload));
-    Send(kFlag);
-    for (uint8_t b : payload) {
+    for (uint8_t b : bytes) {
         if (b == kFlag || b == kEscape) {
             Send(kEscape);
             Send(b ^ 0x20);
@@ -97,20 +95,20 @@ void ModuleFirmware::SendReply(std::vector<uint8_t> payload)
             Send(b);
         }
     }
+}
+
+void ModuleFirmware::SendReply(std::vector<uint8_t> payload)
+{
+    payload.push_back(Checksum(payload));
+    Send(kFlag);
+    SendEscaped(payload);
     Send(kFlag);
 }
 
 void ModuleFirmware::SendMessage(const std::vector<uint8_t>& body)
 {
     Send(kMessage);
-    for (uint8_t b : body) {
-        if (b == kFlag || b == kEscape) {
-            Send(kEscape);
-            Send(b ^ 0x20);
-        } else {
-            Send(b);
-        }
-    }
+    SendEscaped(body);
     Send(kFlag);
 }
 

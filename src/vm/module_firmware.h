@@ -73,6 +73,7 @@ private:
     TerminalPoll PollTerminalInput(bool first, uint8_t& byte) override;
 
     void Send(uint8_t byte);
+    void SendEscaped(const std::vector<uint8_t>& bytes);  // 7D and 7E as 7D, byte XOR 20
     void SendReply(std::vector<uint8_t> payload);
     void SendMessage(const std::vector<uint8_t>& body);
     void Command(uint8_t code);

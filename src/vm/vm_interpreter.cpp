@@ -322,17 +322,9 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             pc = static_cast<uint16_t>(pc + S16(pc + 1));
             break;
         case j_ireturn:
-            SAVE();
-            Return(true);
-            LOAD();
-            if (state_ == State::Ended) {
-                why = VmStop::Ended;
-                goto leave;
-            }
-            break;
         case j_return:
             SAVE();
-            Return(false);
+            Return(m[pc] == j_ireturn);
             LOAD();
             if (state_ == State::Ended) {
                 why = VmStop::Ended;
@@ -458,18 +450,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             pc += 1;
             break;
         }
-        case j_idiv: {
-            int16_t b = POP();
-            int16_t a = POP();
-            if (b == 0) {
-                FAULT(kFaultDivideByZero);
-                break;
-            }
-            // -32768 / -1 wraps to -32768, as 16-bit arithmetic does.
-            PUSH(static_cast<int32_t>(a) / b);
-            pc += 1;
-            break;
-        }
+        case j_idiv:
         case j_irem: {
             int16_t b = POP();
             int16_t a = POP();
@@ -477,7 +458,8 @@ VmStop VmInterpreter::Loop(uint64_t budget)
                 FAULT(kFaultDivideByZero);
                 break;
             }
-            PUSH(static_cast<int32_t>(a) % b);
+            // -32768 / -1 wraps to -32768, as 16-bit arithmetic does.
+            PUSH(m[pc] == j_idiv ? static_cast<int32_t>(a) / b : static_cast<int32_t>(a) % b);
             pc += 1;
             break;
         }

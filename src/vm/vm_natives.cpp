@@ -7,6 +7,8 @@
 // UnsupportedOperationException (fault code 8).
 #include "vm/vm_natives.h"
 
+#include <algorithm>
+
 #include "vm/vm_interpreter.h"
 
 namespace {
@@ -90,22 +92,39 @@ NativeResult Message(NativeCall& c)
     return NativeResult::Nothing();
 }
 
+// The arguments of the natives that watch an input pin, (pin, time, level);
+// false for a bad pin. The pin becomes an input.
+struct PinWatch {
+    int pin = 0;
+    int time = 0;
+    bool level = false;
+};
+
+bool WatchInput(NativeCall& c, PinWatch& w)
+{
+    w.pin = c.Arg(0);
+    w.time = c.Arg(1);
+    w.level = c.Arg(2) != 0;
+    if (!PinOk(w.pin))
+        return false;
+    c.vm.Peripherals().SetInput(w.pin);
+    return true;
+}
+
 NativeResult Count(NativeCall& c)
 {
-    int pin = c.Arg(0), time = c.Arg(1);
-    bool rising = c.Arg(2) != 0;
-    if (!PinOk(pin))
+    PinWatch w;  // level: true counts rising edges
+    if (!WatchInput(c, w))
         return IllegalArgument();
-    VmPeripherals& p = c.vm.Peripherals();
-    p.SetInput(pin);
-    if (time <= 0)
+    if (w.time <= 0)
         return NativeResult::Return(0);
-    uint64_t end = c.now + static_cast<uint64_t>(time) * 1000;
+    VmPeripherals& p = c.vm.Peripherals();
+    uint64_t end = c.now + static_cast<uint64_t>(w.time) * 1000;
     int n = 0;
-    bool last = p.ReadPin(pin, c.now);
+    bool last = p.ReadPin(w.pin, c.now);
     for (uint64_t t = c.now + kUnit; t <= end; t += kUnit) {
-        bool level = p.ReadPin(pin, t);
-        if (level != last && level == rising && n < 32767)
+        bool level = p.ReadPin(w.pin, t);
+        if (level != last && level == w.level && n < 32767)
             ++n;
         last = level;
     }
@@ -123,14 +142,11 @@ int64_t UnitsUntil(VmPeripherals& p, int pin, bool level, uint64_t from, int lim
 
 NativeResult RcTime(NativeCall& c)
 {
-    int pin = c.Arg(0), timeout = c.Arg(1);
-    bool level = c.Arg(2) != 0;
-    if (!PinOk(pin))
+    PinWatch w;
+    if (!WatchInput(c, w))
         return IllegalArgument();
-    VmPeripherals& p = c.vm.Peripherals();
-    p.SetInput(pin);
-    int limit = timeout < 0 ? 0 : timeout;
-    int64_t u = UnitsUntil(p, pin, level, c.now, limit);
+    int limit = std::max(w.time, 0);
+    int64_t u = UnitsUntil(c.vm.Peripherals(), w.pin, w.level, c.now, limit);
     if (u < 0)
         return NativeResult::Return(-1, c.now + limit * kUnit);
     return NativeResult::Return(static_cast<int>(u), c.now + u * kUnit);
@@ -138,18 +154,16 @@ NativeResult RcTime(NativeCall& c)
 
 NativeResult PulseIn(NativeCall& c)
 {
-    int pin = c.Arg(0), timeout = c.Arg(1);
-    bool level = c.Arg(2) != 0;
-    if (!PinOk(pin))
+    PinWatch w;
+    if (!WatchInput(c, w))
         return IllegalArgument();
     VmPeripherals& p = c.vm.Peripherals();
-    p.SetInput(pin);
-    int limit = timeout < 0 ? 0 : timeout;
-    int64_t start = UnitsUntil(p, pin, level, c.now, limit);
+    int limit = std::max(w.time, 0);
+    int64_t start = UnitsUntil(p, w.pin, w.level, c.now, limit);
     if (start < 0)
         return NativeResult::Return(0, c.now + limit * kUnit);
     uint64_t began = c.now + start * kUnit;
-    int64_t length = UnitsUntil(p, pin, !level, began, limit);
+    int64_t length = UnitsUntil(p, w.pin, !w.level, began, limit);
     if (length < 0)
         return NativeResult::Return(0, began + limit * kUnit);
     return NativeResult::Return(static_cast<int>(length), began + length * kUnit);
