@@ -257,7 +257,8 @@ NativeResult Uninstall(NativeCall& c)
     int slot = c.Arg(0);
     if (!SlotOk(slot))
         return IllegalArgument();
-    c.vm.Peripherals().slots[slot].active = false;
+    VmPeripherals& p = c.vm.Peripherals();
+    p.Stop(p.slots[slot], c.now);
     return NativeResult::Nothing();
 }
 
@@ -266,9 +267,13 @@ NativeResult Install(NativeCall& c)
     int slot = c.Arg(0);
     if (!SlotOk(slot))
         return IllegalArgument();
-    VmSlot& s = c.vm.Peripherals().slots[slot];
-    if (!s.active && s.kind != Kind::None)
+    VmPeripherals& p = c.vm.Peripherals();
+    VmSlot& s = p.slots[slot];
+    if (!s.active && s.kind != Kind::None) {
         s.active = true;
+        if (s.kind == Kind::Pwm)
+            p.StartPwm(s, c.now);
+    }
     return NativeResult::Nothing();
 }
 
@@ -384,7 +389,7 @@ NativeResult PwmInstall(NativeCall& c)
     VmPeripherals& p = c.vm.Peripherals();
     int slot = p.Install(Kind::Pwm, pin, 0, high, low);
     if (slot >= 0)
-        p.Drive(pin, high > 0 && low == 0, c.now);
+        p.StartPwm(p.slots[slot], c.now);
     return NativeResult::Return(slot);
 }
 
@@ -393,11 +398,11 @@ NativeResult PwmUpdate(NativeCall& c)
     int slot = c.Arg(0), high = c.Arg(1), low = c.Arg(2);
     if (!SlotOk(slot) || high < 0 || low < 0)
         return IllegalArgument();
-    VmSlot& s = c.vm.Peripherals().slots[slot];
+    VmPeripherals& p = c.vm.Peripherals();
+    VmSlot& s = p.slots[slot];
     if (!s.active || s.kind != Kind::Pwm)
         return IllegalArgument();
-    s.a = high;
-    s.b = low;
+    p.UpdatePwm(s, high, low, c.now);
     return NativeResult::Nothing();
 }
 

@@ -18,8 +18,12 @@ void VmPeripherals::Reset(uint64_t now)
 bool VmPeripherals::ReadPin(int pin, uint64_t now) const
 {
     const VmPin& p = pins[pin];
-    if (p.output)
+    if (p.output) {
+        for (const VmSlot& s : slots)
+            if (s.active && s.kind == VmPeripheralKind::Pwm && s.pin == pin)
+                return PwmLevel(s, now);
         return p.driven;
+    }
     if (inputModel)
         return inputModel(pin, now);
     return p.external;
@@ -58,4 +62,73 @@ void VmPeripherals::DeliverUartByte(int pin, uint8_t byte)
         if (s.active && s.kind == VmPeripheralKind::UartRx && s.pin == pin && s.rxQueue.size() < 16)
             s.rxQueue.push_back(byte);
     }
+}
+
+namespace {
+
+// The PWM times in force at a time: the next period's once it has begun.
+void Settle(VmSlot& s, uint64_t now)
+{
+    if (s.nextA >= 0 && now >= s.nextFrom) {
+        s.a = s.nextA;
+        s.b = s.nextB;
+        s.since = s.nextFrom;
+        s.nextA = -1;
+    }
+}
+
+constexpr uint64_t kPwmUnit = 10;  // microseconds
+
+}  // namespace
+
+void VmPeripherals::StartPwm(VmSlot& slot, uint64_t now)
+{
+    slot.since = now;
+    slot.nextA = -1;
+    Drive(slot.pin, PwmLevel(slot, now), now);
+}
+
+void VmPeripherals::UpdatePwm(VmSlot& slot, int high, int low, uint64_t now)
+{
+    Settle(slot, now);
+    uint64_t period = static_cast<uint64_t>(slot.a + slot.b) * kPwmUnit;
+    // A steady level (one time 0) has no periods: the new times start now.
+    uint64_t next = now;
+    if (slot.a > 0 && slot.b > 0 && period > 0)
+        next = slot.since + ((now - slot.since) / period + 1) * period;
+    slot.nextA = high;
+    slot.nextB = low;
+    slot.nextFrom = next;
+    Settle(slot, now);
+}
+
+bool VmPeripherals::PwmLevel(const VmSlot& slot, uint64_t now)
+{
+    int high = slot.a, low = slot.b;
+    uint64_t since = slot.since;
+    if (slot.nextA >= 0 && now >= slot.nextFrom) {
+        high = slot.nextA;
+        low = slot.nextB;
+        since = slot.nextFrom;
+    }
+    if (high <= 0)
+        return false;
+    if (low <= 0)
+        return true;
+    uint64_t units = now > since ? (now - since) / kPwmUnit : 0;
+    return units % static_cast<uint64_t>(high + low) < static_cast<uint64_t>(high);
+}
+
+void VmPeripherals::Stop(VmSlot& slot, uint64_t now)
+{
+    if (!slot.active)
+        return;
+    if (slot.kind == VmPeripheralKind::Pwm) {
+        Settle(slot, now);
+        bool level = PwmLevel(slot, now);
+        slot.active = false;
+        Drive(slot.pin, level, now);
+        return;
+    }
+    slot.active = false;
 }

@@ -23,16 +23,22 @@ struct VmPinEvent {
 
 enum class VmPeripheralKind : uint8_t { None, Pwm, Dac, Adc, UartTx, UartRx };
 
-// One of the six peripheral slots. Virtual peripherals have no timing of
-// their own in this model: a transmit UART sends at once (its bytes land in
-// sent), a receive UART takes what the host delivers, an ADC reads the analog
-// level the host set for its input pin, PWM and DAC only record their settings.
+// One of the six peripheral slots. A PWM output's pin reads its waveform
+// (high for a, then low for b units of 10 microseconds, from since); the
+// other peripherals have no timing of their own in this model: a transmit
+// UART sends at once (its bytes land in sent), a receive UART takes what the
+// host delivers, an ADC reads the analog level the host set for its input
+// pin, a DAC only records its level.
 struct VmSlot {
     VmPeripheralKind kind = VmPeripheralKind::None;
     bool active = false;   // installed and running; false: free (kind and settings remembered)
     int pin = 0;           // the pin (ADC: the input pin)
     int pin2 = 0;          // ADC: the feedback output pin
     int a = 0, b = 0;      // PWM high/low time, DAC level, UART speed
+    uint64_t since = 0;    // PWM: clock time at which a period with the times a, b began
+    // PWM: times that take over at the start of the next period (nextA < 0: none).
+    int nextA = -1, nextB = 0;
+    uint64_t nextFrom = 0;
     std::deque<uint8_t> rxQueue;
     std::vector<uint8_t> sent;  // bytes a transmit UART has sent
 };
@@ -58,6 +64,13 @@ public:
 
     // A peripheral in the lowest free slot; -1 when all are in use.
     int Install(VmPeripheralKind kind, int pin, int pin2, int a, int b);
+
+    // PWM: starts its first period now; new times from the next period; the
+    // level it drives at a time. Stopping it leaves its pin at that level.
+    void StartPwm(VmSlot& slot, uint64_t now);
+    void UpdatePwm(VmSlot& slot, int high, int low, uint64_t now);
+    static bool PwmLevel(const VmSlot& slot, uint64_t now);
+    void Stop(VmSlot& slot, uint64_t now);
 
     // The host delivers a byte on a pin to a receive UART listening there.
     void DeliverUartByte(int pin, uint8_t byte);

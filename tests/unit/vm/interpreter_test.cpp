@@ -177,6 +177,34 @@ TEST_F(InterpreterTest, PinsHaveObservableState)
     EXPECT_EQ(vm.LastException().classOffset, p.throwable);
 }
 
+TEST_F(InterpreterTest, PwmPinReadsItsWaveformAndNewTimesStartWithTheNextPeriod)
+{
+    // PWM.install(5, 3, 2) -> local 0; readPin(5) -> local 1: high for 30 us, low for 20 us from the start.
+    auto p = NativeProgram::Make({{10, 1}, {38, 3}}, [](const NativeProgram& p) {
+        return Push(5) + Push(3) + Push(2) + Call(p, 38) + Bytes{j_istore_0} + Push(5) + Call(p, 10) +
+               Bytes{j_istore_1, j_return};
+    });
+    Start(p.image);
+    uint64_t t0 = clock.now;
+    Finish();
+    EXPECT_EQ(Local(0), 0) << "the first slot";
+    EXPECT_EQ(Local(1), 1);
+    VmPeripherals& io = vm.Peripherals();
+    VmSlot& pwm = io.slots[0];
+    const std::pair<uint64_t, bool> levels[] = {{0, true}, {29, true}, {30, false}, {49, false}, {50, true}, {130, false}};
+    for (auto [at, high] : levels)
+        EXPECT_EQ(io.ReadPin(5, t0 + at), high) << at;
+    // New times (10 us each) given in the middle of the third period take over when it ends, at 150.
+    io.UpdatePwm(pwm, 1, 1, t0 + 135);
+    EXPECT_FALSE(io.ReadPin(5, t0 + 145)) << "the old period's low part";
+    EXPECT_TRUE(io.ReadPin(5, t0 + 150));
+    EXPECT_FALSE(io.ReadPin(5, t0 + 160));
+    // Stopped while low, the pin stays low.
+    io.Stop(pwm, t0 + 165);
+    EXPECT_FALSE(io.ReadPin(5, t0 + 1000));
+    EXPECT_TRUE(io.pins[5].output);
+}
+
 TEST_F(InterpreterTest, EepromKeepsTheProgramAndStoresBeyondIt)
 {
     // eeWrite(inside the image) -> local 0; eeWrite(30000, 0x5A) -> local 1; eeRead(30000) -> local 2; eeRead(0) -> local 3.
