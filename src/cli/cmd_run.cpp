@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 #include "app/eerror.h"
 #include "app/options.h"
@@ -82,7 +83,11 @@ int RunRun(const std::vector<std::string>& args)
             std::fflush(stdout);
         });
         std::unique_ptr<SendFileSlot> inputSlot;
-        if (hasInput && input == "-")
+        // Typed at a console, the program's terminal requests are answered
+        // from the keyboard as a terminal window would; from a script,
+        // input is given explicitly so a run never waits on a stray stdin.
+        const bool interactive = !hasInput && ::isatty(STDIN_FILENO);
+        if ((hasInput && input == "-") || interactive)
             inputSlot = std::make_unique<StreamInputSlot>(stdin);
         else if (hasInput)
             inputSlot = std::make_unique<TextInputSlot>(input);
