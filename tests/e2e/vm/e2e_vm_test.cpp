@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,10 +88,11 @@ struct CliRun {
     int status = -1;
 };
 
-CliRun RunCli(const std::string& arguments, const std::string& input = "/dev/null")
+CliRun RunCli(const std::string& arguments, const std::string& input = "/dev/null", bool withStderr = false)
 {
     CliRun r;
-    std::string command = std::string(CORVANE_EXE) + " vm " + arguments + " 2>/dev/null <" + input;
+    std::string command =
+        std::string(CORVANE_EXE) + " vm " + arguments + (withStderr ? " 2>&1" : " 2>/dev/null") + " <" + input;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return r;
@@ -144,6 +146,28 @@ TEST_F(CliVm, StepLimitAndBadImagesHaveTheirOwnStatus)
     std::ofstream(junk) << "not an image";
     EXPECT_EQ(RunCli(junk).status, 3);
     EXPECT_EQ(RunCli((dir / "missing.tov").string()).status, 2);
+}
+
+TEST_F(CliVm, TraceShowsEachInstructionWithItsPc)
+{
+    std::string tov = Tov("Recursion");
+    std::ifstream in(tov, std::ios::binary);
+    std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(image.size(), 20u);
+    unsigned mainRecord = image[4] << 8 | image[5];
+    unsigned mainCode = image[mainRecord + 3] << 8 | image[mainRecord + 4];
+    CliRun r = RunCli(tov + " --trace --steps 3", "/dev/null", true);
+    EXPECT_EQ(r.status, 4);
+    std::stringstream lines(r.out);
+    std::vector<std::string> trace;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(": ") == 5)
+            trace.push_back(line);
+    ASSERT_EQ(trace.size(), 3u) << r.out;
+    char first[16];
+    std::snprintf(first, sizeof first, "%5u: ", mainCode);
+    EXPECT_EQ(trace[0].substr(0, 7), first) << "main's first instruction";
+    EXPECT_GT(trace[0].size(), 8u) << "its mnemonic";
 }
 
 TEST_F(CliVm, TerminalInputComesFromStandardInput)
