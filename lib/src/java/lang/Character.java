@@ -3,6 +3,11 @@ package java.lang;
 /**
  * Character tests and conversions for the module's 8-bit characters. Only
  * the ASCII letters a to z and A to Z count as letters.
+ * <p>
+ * On the module a char is a signed byte: a character from 128 to 255 stored
+ * in a char or read from a char array reads back as its value minus 256
+ * (so {@code (int) c} is -128 to -1 for those). Compare such characters by
+ * their low eight bits, {@code (c & 0xFF)}.
  */
 public final class Character {
     /** The smallest base {@link #digit} and {@link #forDigit} accept. */
