@@ -240,6 +240,17 @@ VmStop VmInterpreter::Loop(uint64_t budget)
         }                                                      \
     } while (0)
 #define FAULT(code) FLOW(Fault((code), pc))
+// Element access: a null array or an index past its length faults and leaves
+// the instruction's case (no do-while, so the break reaches the switch).
+#define CHECK_ELEMENT(ref, i)                                  \
+    if ((ref) == 0) {                                          \
+        FAULT(kFaultNullPointer);                              \
+        break;                                                 \
+    }                                                          \
+    if ((i) >= U16((ref) + 2)) {                               \
+        FAULT(kFaultArrayIndex);                               \
+        break;                                                 \
+    }
 
     for (;;) {
         if (left == 0)
@@ -592,14 +603,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
         case j_baload: {
             uint16_t i = static_cast<uint16_t>(POP());
             uint16_t ref = static_cast<uint16_t>(TOP(1));
-            if (ref == 0) {
-                FAULT(kFaultNullPointer);
-                break;
-            }
-            if (i >= U16(ref + 2)) {
-                FAULT(kFaultArrayIndex);
-                break;
-            }
+            CHECK_ELEMENT(ref, i);
             if (m[pc] == j_iaload)
                 W16(sp - 2, U16(ref + 4 + 2 * i));
             else
@@ -612,14 +616,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             int16_t v = POP();
             uint16_t i = static_cast<uint16_t>(POP());
             uint16_t ref = static_cast<uint16_t>(POP());
-            if (ref == 0) {
-                FAULT(kFaultNullPointer);
-                break;
-            }
-            if (i >= U16(ref + 2)) {
-                FAULT(kFaultArrayIndex);
-                break;
-            }
+            CHECK_ELEMENT(ref, i);
             if (m[pc] == j_iastore)
                 W16(ref + 4 + 2 * i, v);
             else
@@ -733,6 +730,7 @@ leave:
 #undef BRANCH_IF
 #undef FLOW
 #undef FAULT
+#undef CHECK_ELEMENT
 }
 
 template VmStop VmInterpreter::Loop<true>(uint64_t);
