@@ -3,7 +3,8 @@
 # The source defines LLVMFuzzerTestOneInput. In every build the target is
 # linked with a small driver that replays each file of the corpus folder, and
 # that replay is a ctest. With -DCORVANE_FUZZ=ON and clang as the compiler a
-# real libFuzzer binary <name>-fuzzer is built beside it (scripts/fuzz.sh).
+# real libFuzzer binary <name>-fuzzer is built beside it (scripts/fuzz.sh);
+# the top level then instruments every library, so coverage reaches them.
 set(CORVANE_FUZZ_DRIVER ${CMAKE_CURRENT_LIST_DIR}/fuzz_replay_main.cpp)
 
 function(corvane_add_fuzz_target)
