@@ -3,56 +3,18 @@
 
 #include <algorithm>
 
+#include "device/device_protocol.h"
+
 namespace {
-
-constexpr uint8_t kFlag = 0x7E;
-constexpr uint8_t kEscape = 0x7D;
-constexpr uint8_t kMessage = 0x05;
-constexpr uint8_t kStartLoad = 0x0F;
-constexpr uint8_t kTermRequest = 0x11;
-constexpr uint8_t kTermData = 0x12;
-constexpr uint8_t kTermNone = 0x13;
-constexpr uint8_t kTermConfirm = 0x14;
-constexpr uint8_t kHold = 0x0E;
-
-constexpr uint8_t kQueryStatus = 0x01;
-constexpr uint8_t kStep = 0x03;
-constexpr uint8_t kRun = 0x04;
-constexpr uint8_t kStop = 0x06;
-constexpr uint8_t kQueryStack = 0x07;
-constexpr uint8_t kQueryConfig = 0x08;
-constexpr uint8_t kQueryHeap = 0x09;
-constexpr uint8_t kBreakpoints = 0x0A;
-constexpr uint8_t kDownloadBlock = 0x0B;
-constexpr uint8_t kLoad = 0x0C;
-constexpr uint8_t kStepDone = 0x0D;
-
-constexpr uint8_t kMsgUnknownOpcode = 1;
-constexpr uint8_t kMsgStopped = 2;
-constexpr uint8_t kMsgText = 3;
-constexpr uint8_t kMsgException = 4;
-constexpr uint8_t kMsgEnded = 5;
 
 // The largest stack part of a stack reply: the reply is at most 4023 bytes.
 constexpr uint32_t kMaxStackReply = 4023 - 8;
 // The IDE collects message bodies of up to 3048 bytes: longer texts go in pieces.
 constexpr size_t kMaxTextPiece = 3000;
 
-uint8_t Checksum(const std::vector<uint8_t>& bytes)
-{
-    unsigned sum = 0;
-    for (uint8_t b : bytes)
-        sum += b;
-    return static_cast<uint8_t>(-static_cast<int>(sum & 0xFF));
-}
+uint8_t Checksum(const std::vector<uint8_t>& bytes) { return PacketChecksum(bytes.data(), bytes.size()); }
 
-bool ChecksumOk(const std::vector<uint8_t>& bytes)
-{
-    unsigned sum = 0;
-    for (uint8_t b : bytes)
-        sum += b;
-    return (sum & 0xFF) == 0;
-}
+bool ChecksumOk(const std::vector<uint8_t>& bytes) { return ChecksumOK(bytes.data(), bytes.size()); }
 
 void PutLe(std::vector<uint8_t>& out, uint16_t v)
 {
@@ -88,9 +50,9 @@ void ModuleFirmware::Send(uint8_t byte)
 void ModuleFirmware::SendEscaped(const std::vector<uint8_t>& bytes)
 {
     for (uint8_t b : bytes) {
-        if (b == kFlag || b == kEscape) {
-            Send(kEscape);
-            Send(b ^ 0x20);
+        if (b == kComFlag || b == kComEscape) {
+            Send(kComEscape);
+            Send(static_cast<uint8_t>(b ^ kComEscapeXor));
         } else {
             Send(b);
         }
@@ -100,16 +62,16 @@ void ModuleFirmware::SendEscaped(const std::vector<uint8_t>& bytes)
 void ModuleFirmware::SendReply(std::vector<uint8_t> payload)
 {
     payload.push_back(Checksum(payload));
-    Send(kFlag);
+    Send(kComFlag);
     SendEscaped(payload);
-    Send(kFlag);
+    Send(kComFlag);
 }
 
 void ModuleFirmware::SendMessage(const std::vector<uint8_t>& body)
 {
-    Send(kMessage);
+    Send(kComMessage);
     SendEscaped(body);
-    Send(kFlag);
+    Send(kComFlag);
 }
 
 void ModuleFirmware::SetPowered(bool on)
@@ -135,7 +97,7 @@ void ModuleFirmware::SetPowered(bool on)
 
 void ModuleFirmware::BeginStart()
 {
-    Send(kStartLoad);
+    Send(kComStartLoad);
     hold_ = false;
     phase_ = Phase::HoldWindow;
     windowEnd_ = lineClock_.NowMicros() + holdWindow_;
@@ -164,7 +126,7 @@ void ModuleFirmware::SetDtr(bool on)
 void ModuleFirmware::FinishReset()
 {
     phase_ = Phase::Idle;
-    Send(static_cast<uint8_t>(0x50 | kRevision));
+    Send(static_cast<uint8_t>(kComEndLoad | kRevision));
     endReported_ = false;
     if (vm_.StartProgram())
         running_ = !hold_;
@@ -180,7 +142,7 @@ void ModuleFirmware::Receive(uint8_t byte)
     case Phase::InReset:
         return;
     case Phase::HoldWindow:
-        if (byte == kHold) {
+        if (byte == kComHold) {
             hold_ = true;
             FinishReset();
         }
@@ -195,20 +157,20 @@ void ModuleFirmware::Receive(uint8_t byte)
             termByte_ = byte;
             term_ = TermState::GotByte;
             // Confirm the byte at once, so the IDE moves on to the next one.
-            SendMessage({kMsgText, kTermConfirm});
+            SendMessage({kMsgText, kComTermReady});
         }
         return;
     case Parse::Packet:
         if (escape_) {
             escape_ = false;
-            byte ^= 0x20;
-        } else if (byte == kEscape) {
+            byte ^= kComEscapeXor;
+        } else if (byte == kComEscape) {
             escape_ = true;
             return;
         }
         packet_.push_back(byte);
         // The breakpoint packet's length follows from its count byte.
-        if (packet_[0] == kBreakpoints && packet_.size() == 2)
+        if (packet_[0] == kComBreakpoints && packet_.size() == 2)
             packetLength_ = 2u * packet_[1] + 3;
         if (packet_.size() >= packetLength_ && packetLength_ > 0) {
             parse_ = Parse::Command;
@@ -224,17 +186,17 @@ void ModuleFirmware::Receive(uint8_t byte)
 void ModuleFirmware::Command(uint8_t code)
 {
     switch (code) {
-    case kQueryStatus:
+    case kComQueryStatus:
         StatusReply();
         break;
-    case kStep:
-        Send(kStep | 0x80);
+    case kComStep:
+        Send(AckOf(kComStep));
         running_ = false;
         stepping_ = true;
         Service(1);
         break;
-    case kRun:
-        Send(kRun | 0x80);
+    case kComRun:
+        Send(AckOf(kComRun));
         stepping_ = false;
         running_ = true;
         // Run from a breakpoint first executes the instruction there.
@@ -242,34 +204,34 @@ void ModuleFirmware::Command(uint8_t code)
         if (!vm_.Ready())
             AfterRun(vm_.Run(0));
         break;
-    case kStop:
+    case kComStop:
         running_ = false;
         stepping_ = false;
-        Send(kStop | 0x80);
+        Send(AckOf(kComStop));
         break;
-    case kQueryStack:
+    case kComQueryStack:
         StackReply();
         break;
-    case kQueryConfig:
+    case kComQueryConfig:
         ConfigReply();
         break;
-    case kLoad:
-        Send(kLoad | 0x80);
+    case kComLoad:
+        Send(AckOf(kComLoad));
         break;
-    case kTermData:
+    case kComTermData:
         parse_ = Parse::TermData;
         break;
-    case kTermNone:
+    case kComTermNone:
         if (term_ == TermState::Awaiting)
             term_ = TermState::GotNone;
         break;
-    case kQueryHeap:
-    case kBreakpoints:
-    case kDownloadBlock:
+    case kComQueryHeap:
+    case kComBreakpoints:
+    case kComDownloadBlock:
         parse_ = Parse::Packet;
         packet_.assign(1, code);
         escape_ = false;
-        packetLength_ = code == kQueryHeap ? 5 : code == kDownloadBlock ? 19 : 0;
+        packetLength_ = code == kComQueryHeap ? kQueryHeapPacket : code == kComDownloadBlock ? kDownloadBlockPacket : 0;
         break;
     default:
         // 0E outside the hold window and unknown bytes: only the echo.
@@ -281,20 +243,20 @@ void ModuleFirmware::Packet()
 {
     const std::vector<uint8_t>& p = packet_;
     switch (p[0]) {
-    case kQueryHeap:
+    case kComQueryHeap:
         MemoryReply(static_cast<uint16_t>(p[1] << 8 | p[2]), static_cast<uint16_t>(p[3] << 8 | p[4]));
         break;
-    case kBreakpoints: {
+    case kComBreakpoints: {
         if (!ChecksumOk(p))
             return;  // not acknowledged
         std::vector<uint16_t> addresses;
         for (size_t i = 0; i < p[1]; ++i)
             addresses.push_back(static_cast<uint16_t>(p[2 + 2 * i] | p[3 + 2 * i] << 8));
         vm_.SetBreakpoints(addresses);
-        Send(kBreakpoints | 0x80);
+        Send(AckOf(kComBreakpoints));
         break;
     }
-    case kDownloadBlock: {
+    case kComDownloadBlock: {
         if (!ChecksumOk(p))
             return;  // not acknowledged: the IDE times out
         if (p[1] == 1) {
@@ -315,7 +277,7 @@ void ModuleFirmware::Packet()
         }
         loadPos_ += 16;
         vm_.SetImageSize(loadPos_);
-        Send(kDownloadBlock | 0x80);
+        Send(AckOf(kComDownloadBlock));
         break;
     }
     default:
@@ -326,7 +288,7 @@ void ModuleFirmware::Packet()
 void ModuleFirmware::StatusReply()
 {
     uint16_t pc = vm_.Pc();
-    std::vector<uint8_t> r{0x81};
+    std::vector<uint8_t> r{AckOf(kComQueryStatus)};
     PutLe(r, static_cast<uint16_t>(pc + 1));
     r.push_back(vm_.Activity(running_ || stepping_));
     r.push_back(vm_.Memory().Byte(pc));
@@ -335,7 +297,7 @@ void ModuleFirmware::StatusReply()
 
 void ModuleFirmware::ConfigReply()
 {
-    std::vector<uint8_t> r{0x88};
+    std::vector<uint8_t> r{AckOf(kComQueryConfig)};
     PutLe(r, static_cast<uint16_t>(kModuleMemorySize & 0xFFFF));
     PutLe(r, vm_.StackBase());
     PutLe(r, vm_.StaticsBase());
@@ -344,7 +306,7 @@ void ModuleFirmware::ConfigReply()
 
 void ModuleFirmware::StackReply()
 {
-    std::vector<uint8_t> r{0x87};
+    std::vector<uint8_t> r{AckOf(kComQueryStack)};
     uint16_t base = vm_.StackBase(), sp = vm_.Sp();
     PutLe(r, sp);
     PutLe(r, vm_.Fp());
@@ -357,7 +319,7 @@ void ModuleFirmware::StackReply()
 
 void ModuleFirmware::MemoryReply(uint16_t address, uint16_t length)
 {
-    std::vector<uint8_t> r{0x89};
+    std::vector<uint8_t> r{AckOf(kComQueryHeap)};
     uint16_t hp = vm_.Ready() || vm_.Ended() || vm_.Halted() ? vm_.HeapPointer() : static_cast<uint16_t>(kModuleMemorySize);
     r.push_back(static_cast<uint8_t>(hp >> 8));
     r.push_back(static_cast<uint8_t>(hp));
@@ -382,7 +344,7 @@ TerminalPoll ModuleFirmware::PollTerminalInput(bool first, uint8_t& byte)
     if (first || term_ == TermState::Idle) {
         term_ = TermState::Awaiting;
         termAskedAt_ = now;
-        Send(kTermRequest);
+        Send(kComTermRequest);
         return TerminalPoll::Pending;
     }
     switch (term_) {
@@ -398,7 +360,7 @@ TerminalPoll ModuleFirmware::PollTerminalInput(bool first, uint8_t& byte)
         // is stopped, or the answer was lost): ask again.
         if (now - termAskedAt_ >= kTermRetryMicros) {
             termAskedAt_ = now;
-            Send(kTermRequest);
+            Send(kComTermRequest);
         }
         return TerminalPoll::Pending;
     case TermState::Idle:
@@ -438,7 +400,7 @@ void ModuleFirmware::Service(uint64_t budget)
         stepping_ = false;
         if (stop != VmStop::Budget && stop != VmStop::StepLimit)
             AfterRun(stop);
-        Send(kStepDone | 0x80);
+        Send(AckOf(kComStepDone));
         return;
     }
     if (running_)

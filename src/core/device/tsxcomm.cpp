@@ -104,16 +104,7 @@ void TSXComm::SendPacket(const uint8_t* data, size_t length)
     if (length > kMaxPacket)
         throw EError(ecIDE, 11);
     uint8_t escaped[2 * kMaxPacket] = {};
-    size_t n = 0;
-    for (size_t i = 0; i < length; i++) {
-        uint8_t b = data[i];
-        if (b == kComEscape || b == kComFlag) {
-            escaped[n++] = kComEscape;
-            escaped[n++] = b ^ 0x20;
-        } else {
-            escaped[n++] = b;
-        }
-    }
+    size_t n = EscapeBytes(data, length, escaped);
     if (Trace(3))
         DebugPrintf("Transmiting packet");
     EchoCount += static_cast<int>(n);
@@ -170,7 +161,7 @@ size_t TSXComm::ReadPacket(uint8_t* buffer, size_t capacity)
             if (escape) {
                 if (Trace(3))
                     DebugPrintf("Escaped data");
-                b ^= 0x20;
+                b ^= kComEscapeXor;
                 escape = false;
             }
             if (Trace(3))
@@ -188,25 +179,13 @@ size_t TSXComm::ReadPacket(uint8_t* buffer, size_t capacity)
     }
 }
 
-uint8_t TSXComm::PacketChecksum(const uint8_t* data, size_t length)
-{
-    unsigned sum = 0;
-    for (size_t i = 0; i < length; i++)
-        sum += data[i];
-    return static_cast<uint8_t>(-sum);
-}
+uint8_t TSXComm::PacketChecksum(const uint8_t* data, size_t length) { return ::PacketChecksum(data, length); }
 
-bool TSXComm::ChecksumOK(const uint8_t* data, size_t length)
-{
-    unsigned sum = 0;
-    for (size_t i = 0; i < length; i++)
-        sum += data[i];
-    return (sum & 0xFF) == 0;
-}
+bool TSXComm::ChecksumOK(const uint8_t* data, size_t length) { return ::ChecksumOK(data, length); }
 
 void TSXComm::WaitForAck(uint8_t code, int timeoutMs)
 {
-    const uint8_t ack = code | 0x80;
+    const uint8_t ack = AckOf(code);
     int64_t t0 = clock_.NowMs();
     for (;;) {
         WaitForByte(t0, timeoutMs);
@@ -253,7 +232,7 @@ void TSXComm::HandleReceivedData(const uint8_t* data, size_t length, const Devic
                 ServeTerminalRequest();
                 break;
             default:
-                if ((b & 0xF0) == kComEndLoad) {
+                if (IsEndLoad(b)) {
                     if (Trace(1))
                         DebugPrintf("TSXComm::Got kComEndLoad");
                 }
@@ -279,7 +258,7 @@ size_t TSXComm::CollectMessage(const uint8_t* data, size_t length, size_t pos, c
             return pos;
         }
         if (EscapePending) {
-            b ^= 0x20;
+            b ^= kComEscapeXor;
             EscapePending = false;
         }
         if (MsgLength < kMsgBufferSize)

@@ -8,32 +8,8 @@
 
 #include "device/comm_port.h"
 #include "device/device_clock.h"
+#include "device/device_protocol.h"
 #include "device/sxcomm_links.h"
-
-// Control bytes of the line.
-constexpr uint8_t kComFlag = 0x7E;
-constexpr uint8_t kComEscape = 0x7D;
-constexpr uint8_t kComMessage = 0x05;
-constexpr uint8_t kComStartLoad = 0x0F;
-constexpr uint8_t kComEndLoad = 0x50;  // 50..5F: low nibble is the firmware revision
-constexpr uint8_t kComTermRequest = 0x11;
-constexpr uint8_t kComTermData = 0x12;
-constexpr uint8_t kComTermNone = 0x13;
-constexpr uint8_t kComTermReady = 0x14;  // a terminal text beginning with it confirms the last byte
-
-// Command codes; the module acknowledges with the code OR 80.
-constexpr uint8_t kComQueryStatus = 0x01;
-constexpr uint8_t kComStep = 0x03;
-constexpr uint8_t kComRun = 0x04;
-constexpr uint8_t kComStop = 0x06;
-constexpr uint8_t kComQueryStack = 0x07;
-constexpr uint8_t kComQueryConfig = 0x08;
-constexpr uint8_t kComQueryHeap = 0x09;
-constexpr uint8_t kComBreakpoints = 0x0A;
-constexpr uint8_t kComDownloadBlock = 0x0B;
-constexpr uint8_t kComLoad = 0x0C;
-constexpr uint8_t kComStepDone = 0x0D;
-constexpr uint8_t kComHold = 0x0E;
 
 // What a status reply carries.
 struct TStatusReply {

@@ -69,7 +69,7 @@ void TSXComm::Reset(bool run)
             char text[8];
             std::snprintf(text, sizeof text, "$%2.2X", b);
             FirmwareVersion = text;
-            if ((b & 0xF0) != kComEndLoad)
+            if (!IsEndLoad(b))
                 throw EError(ecIDE, 52, b);
             endLoadSeen = true;
             if (Trace(3))
@@ -100,7 +100,7 @@ TStatusReply TSXComm::QueryStatus()
     SendCommand(kComQueryStatus);
     uint8_t reply[100];
     size_t n = 0;
-    ReadReply(kComQueryStatus | 0x80, 6, reply, sizeof reply, n);
+    ReadReply(AckOf(kComQueryStatus), kStatusReplyLength, reply, sizeof reply, n);
     TStatusReply status;
     status.pc = LE16(reply + 1) - 1;
     status.activity = reply[3];
@@ -115,7 +115,7 @@ TConfigReply TSXComm::QueryConfig()
     SendCommand(kComQueryConfig);
     uint8_t reply[100];
     size_t n = 0;
-    ReadReply(kComQueryConfig | 0x80, 8, reply, sizeof reply, n);
+    ReadReply(AckOf(kComQueryConfig), kConfigReplyLength, reply, sizeof reply, n);
     TConfigReply config;
     config.totalMemory = LE16(reply + 1);
     config.second = LE16(reply + 3);
@@ -130,7 +130,7 @@ void TSXComm::QueryStack(int stackBase, TStackReply& snapshot)
     SendCommand(kComQueryStack);
     std::vector<uint8_t> reply(4024);
     size_t n = 0;
-    ReadReply(kComQueryStack | 0x80, 0, reply.data(), reply.size(), n);
+    ReadReply(AckOf(kComQueryStack), 0, reply.data(), reply.size(), n);
     // The shortest well-formed reply holds the three words and the checksum.
     if (n < 8)
         throw EError(ecIDE, 10, static_cast<int>(n));
@@ -153,7 +153,7 @@ int TSXComm::QueryHeap(int address, int length, uint8_t* destination)
     size_t n = ReadPacket(reply.data(), reply.size());
     if (n != static_cast<size_t>(length) + 4)
         throw EError(ecIDE, 10, static_cast<int>(n));
-    if (reply[0] != (kComQueryHeap | 0x80))
+    if (reply[0] != (AckOf(kComQueryHeap)))
         throw EError(ecIDE, 10, reply[0]);
     std::memcpy(destination, reply.data() + 3, static_cast<size_t>(length));
     return BE16(reply.data() + 1);
@@ -203,7 +203,7 @@ void TSXComm::DownloadTovFile(uint8_t* image, size_t size, bool debug)
         CheckJob();
         if (i % step == 0 && job_)
             job_->SetProgress(i);
-        uint8_t packet[19] = {};
+        uint8_t packet[kDownloadBlockPacket] = {};
         packet[0] = kComDownloadBlock;
         packet[1] = i == 0 ? 1 : 0;
         size_t offset = static_cast<size_t>(i) * 16;
@@ -244,7 +244,7 @@ void TSXComm::HandleMessage(const DeviceDebugMap* linker)
     switch (kind) {
     case 0:
         break;
-    case 1: {
+    case kMsgUnknownOpcode: {
         SetRunning(false);
         if (debugDisplay_) {
             try {
@@ -263,8 +263,8 @@ void TSXComm::HandleMessage(const DeviceDebugMap* linker)
         }
         throw EError(ecIDE, 24, mnemonic);
     }
-    case 2:
-    case 5:
+    case kMsgStopped:
+    case kMsgEnded:
         if (Options.TestRun) {
             if (application_)
                 application_->TerminateApplication();
@@ -274,13 +274,13 @@ void TSXComm::HandleMessage(const DeviceDebugMap* linker)
                 debugDisplay_->RefreshDebugDisplay();
         }
         break;
-    case 3:
+    case kMsgText:
         if (terminal_) {
             const char* text = reinterpret_cast<const char*>(MsgBuffer + 1);
             terminal_->AppendTerminalText(std::string(text, strnlen(text, static_cast<size_t>(MsgLength - 1))));
         }
         break;
-    case 4: {
+    case kMsgException: {
         // A short body has no class offset to place.
         int classOffset = MsgLength >= 3 ? BE16(MsgBuffer + 1) : -1;
         int pc = MsgLength >= 5 ? BE16(MsgBuffer + 3) - 1 : -1;
