@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "app/eerror.h"
 #include "classfile/cjava_class.h"
@@ -42,6 +44,15 @@ int32_t S32(const uint8_t* p)
 {
     return static_cast<int32_t>((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) |
                                 uint32_t(p[3]));
+}
+
+// A branch target as listed: position plus offset, summed without wrapping; a
+// target outside the method's code is marked so that corrupt code reads as such.
+std::string TargetText(int pos, int64_t offset, size_t codeLength)
+{
+    const int64_t target = pos + offset;
+    const bool inside = target >= 0 && target < static_cast<int64_t>(codeLength);
+    return std::to_string(target) + (inside ? "" : " (out of range)");
 }
 
 const char* ArrayTypeName(int type)
@@ -181,10 +192,11 @@ ListedInstruction CJavaClass::ListInstruction(int methodIndex, int pos, size_t b
         const int32_t def = S32(c + a - 4);
         const int32_t low = S32(c + a);
         const int32_t high = S32(c + a + 4);
-        out.text = Format(bufferSize, "%4d %s %d to %d: default=%d", pos, name, low, high, pos + def);
+        out.text = Format(bufferSize, "%4d %s %d to %d: default=%s", pos, name, low, high,
+                          TargetText(pos, def, m.code.size()).c_str());
         for (int64_t key = low, k = 0; key <= high; ++key, ++k) {
-            std::string line = Format(64, "\n      %d: %d", static_cast<int32_t>(key),
-                                      pos + S32(c + a + 8 + 4 * k));
+            std::string line = Format(96, "\n      %d: %s", static_cast<int32_t>(key),
+                                      TargetText(pos, S32(c + a + 8 + 4 * k), m.code.size()).c_str());
             if (out.text.size() + line.size() > bufferSize - 1)
                 break;
             out.text += line;
@@ -196,10 +208,12 @@ ListedInstruction CJavaClass::ListInstruction(int methodIndex, int pos, size_t b
         const uint8_t* c = m.code.data();
         const int32_t def = S32(c + a - 4);
         const int32_t pairs = S32(c + a);
-        out.text = Format(bufferSize, "%4d %s %d pairs default=%d", pos, name, pairs, pos + def);
+        out.text = Format(bufferSize, "%4d %s %d pairs default=%s", pos, name, pairs,
+                          TargetText(pos, def, m.code.size()).c_str());
         for (int32_t k = 0; k < pairs; ++k) {
             const uint8_t* pair = c + a + 4 + 8 * k;
-            std::string line = Format(64, "\n      %d: %d", S32(pair), pos + S32(pair + 4));
+            std::string line = Format(96, "\n      %d: %s", S32(pair),
+                                      TargetText(pos, S32(pair + 4), m.code.size()).c_str());
             if (out.text.size() + line.size() > bufferSize - 1)
                 break;
             out.text += line;
@@ -214,7 +228,7 @@ ListedInstruction CJavaClass::ListInstruction(int methodIndex, int pos, size_t b
         break;
     default:
         if ((op >= op_ifeq && op <= op_jsr) || op == op_ifnull || op == op_ifnonnull)
-            out.text = Format(bufferSize, "%4d %s %d", pos, name, pos + S16(p + 1));
+            out.text = Format(bufferSize, "%4d %s %s", pos, name, TargetText(pos, S16(p + 1), m.code.size()).c_str());
         else
             out.text = Format(bufferSize, "%4d %s ", pos, name);
         break;

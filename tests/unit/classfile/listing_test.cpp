@@ -119,6 +119,31 @@ TEST(Listing, SwitchLinesThatDoNotFitAreDroppedButStillOwed)
     EXPECT_EQ(t.c.ListInstruction(0, 0, 6).text, "   0 ");
 }
 
+TEST(Listing, SwitchTargetsOutsideTheCodeAreSummedWithoutWrapping)
+{
+    // Offsets near the int limits at a position past 0: the sums leave the int range.
+    ClassFileBuilder b("T");
+    b.AddCode({
+        0x00,                                      // 0 nop
+        0xAA, 0x00, 0x00,                          // 1 tableswitch, pad to 4
+        0x7F, 0xFF, 0xFF, 0xFF,                    // default +2147483647
+        0, 0, 0, 0, 0, 0, 0, 0,                    // low 0, high 0
+        0x80, 0x00, 0x00, 0x00,                    // 0: -2147483648
+        0xAB, 0x00, 0x00, 0x00,                    // 20 lookupswitch, pad to 24
+        0xFF, 0xFF, 0xFF, 0xFE,                    // default -2 -> 18, inside
+        0, 0, 0, 1,                                // 1 pair
+        0, 0, 0, 7, 0x7F, 0xFF, 0xFF, 0xF0,        // 7: +2147483632
+        0xB1,                                      // 40 return
+    });
+    std::vector<uint8_t> bytes = b.Bytes();
+    CJavaClass c("T", "");
+    c.LoadFromBytes(bytes.data(), bytes.size());
+    EXPECT_EQ(c.ListInstruction(0, 1).text,
+              "   1 tableswitch 0 to 0: default=2147483648 (out of range)\n      0: -2147483647 (out of range)");
+    EXPECT_EQ(c.ListInstruction(0, 20).text,
+              "  20 lookupswitch 1 pairs default=18\n      7: 2147483652 (out of range)");
+}
+
 TEST(Listing, PositionOutsideTheCode)
 {
     ListingClass t;
