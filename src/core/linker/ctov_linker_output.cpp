@@ -200,7 +200,13 @@ void CTOVLinker::EmitClassRecords(CImageEmitter& out)
                          paramBytes);
             else
                 out.Emit(paramByte, "\tdw\t%d\t; Number of parameters = %d\n", paramByte, paramBytes);
-            const int localBytes = native ? 0 : ((method.maxLocals - paramBytes / 2) * 2) & 0xFF;
+            // One byte. A method that runs must get its whole frame: cut, it would run in
+            // too small a one, so 128 or more locals beyond the arguments cannot be linked.
+            // An abstract method never runs; its value is cut as it is.
+            int localBytes = native ? 0 : (method.maxLocals - paramBytes / 2) * 2;
+            if (method.hasCode && !native && (localBytes < 0 || localBytes > 0xFF))
+                throw EError(ecLNK, 5);
+            localBytes &= 0xFF;
             out.Emit(static_cast<uint8_t>(localBytes), "\tdw\t%d\t; Number of locals = %d\n", localBytes, localBytes);
             const int flags = native ? 0x80 : 0;
             out.Emit(static_cast<uint8_t>(flags), "\tdw\t%d\t; Flags hi = %d\n", flags, flags);

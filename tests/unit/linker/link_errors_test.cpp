@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"Strings128", "linker_gen_strings128", "IDE 31", "Maximum number of strings exceeded (128)."},
         ErrorCase{"Strings129", "linker_gen_strings129", "IDE 31", "Maximum number of strings exceeded (128)."},
         ErrorCase{"Huge", "linker_gen_huge", "LNK 8", "Maximum binary size exceeded."},
+        ErrorCase{"Locals127", "linker_gen_locals127", "", ""},
+        ErrorCase{"Locals128", "linker_gen_locals128", "LNK 5", "Linking error."},
         ErrorCase{"NearCall", "linker_gen_methods", "", ""},
         ErrorCase{"FarCall", "linker_gen_methods", "LNK 9", "Maximum number of methods per class exceeded in class Many."}),
     [](const auto& info) { return std::string(info.param.main); });
