@@ -94,6 +94,10 @@ void CTOVLinker::ResolveClass(CJavaClass& cls)
                 const int index = U16At(code, at + 1);
                 const std::string& name =
                     (op == op_new || op == op_instanceof) ? cls.ClassNameAt(index) : cls.RefClassName(index);
+                // An array on the module carries java/lang/Object's class and no element
+                // type, so a test for an array type has nothing to compare with.
+                if (op == op_instanceof && !name.empty() && name[0] == '[')
+                    throw EError(ecLNK, 11, cls.ClassName(), cls.MethodName(m), name);
                 RequireClass(name);
                 break;
             }

@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(ErrorCatalogue, HoldsNinetyEightRowsInProgramOrderWithUniqueKeys)
+TEST(ErrorCatalogue, HoldsNinetyNineRowsInProgramOrderWithUniqueKeys)
 {
     int rows = 0;
     int lastCategory = ecSYS;
@@ -28,7 +28,7 @@ TEST(ErrorCatalogue, HoldsNinetyEightRowsInProgramOrderWithUniqueKeys)
         EXPECT_EQ(std::string(row->problem).find("TODO"), std::string::npos) << row->number;
         EXPECT_EQ(std::string(row->solution).find("TODO"), std::string::npos) << row->number;
     }
-    EXPECT_EQ(rows, 98);
+    EXPECT_EQ(rows, 99);
     EXPECT_STREQ(row->message, "");
     EXPECT_STREQ(row->problem, "");
     EXPECT_STREQ(row->solution, "");

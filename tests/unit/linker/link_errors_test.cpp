@@ -56,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"IntConstant", "linker_errors", "JVM 29",
                   "Method IntConstant::main contains a constant out of range (Integer 123456)."},
         ErrorCase{"WithInterface", "linker_errors", "JVM 32", "Interfaces are not currently supported."},
+        ErrorCase{"ArrayInstanceof", "linker_errors", "LNK 11",
+                  "Method ArrayInstanceof::main tests for an array type ([I)."},
+        // A cast is not checked on the module, so an array type in it needs nothing.
+        ErrorCase{"ArrayCast", "linker_errors", "", ""},
         ErrorCase{"Statics127", "linker_gen_statics127", "", ""},
         ErrorCase{"Statics128", "linker_gen_statics128", "IDE 41", "Maximum number of static fields exceeded (127)."},
         ErrorCase{"Statics129", "linker_gen_statics129", "LNK 7", "Too many static fields."},
