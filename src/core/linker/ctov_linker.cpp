@@ -60,9 +60,10 @@ void CTOVLinker::LinkingPass()
     } while (classes_.size() != before);
     NumberStatics();
     CountInitialisers();
+    // The entry is known before the layout: only its code has the initialiser calls.
+    FindEntryMethod();
     Layout();
     RecordInitialisers();
-    FindEntryMethod();
 }
 
 CJavaClass* CTOVLinker::LoadOrFind(const std::string& className)
@@ -123,7 +124,7 @@ CJavaClass* CTOVLinker::ClassByOffset(int offset) const
 
 int CTOVLinker::PrologueBytes(const CJavaClass& cls, int methodIndex) const
 {
-    return cls.MethodName(methodIndex) == "main" ? 3 * initialiserCount_ : 0;
+    return &cls == entryClass_ && methodIndex == entryMethod_ ? 3 * initialiserCount_ : 0;
 }
 
 int CTOVLinker::PageCount(int imageSize)

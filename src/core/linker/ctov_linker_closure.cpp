@@ -6,6 +6,7 @@
 #include "app/status.h"
 #include "classfile/java_opcodes.h"
 #include "linker/ctov_linker.h"
+#include "linker/initialiser_order.h"
 #include "linker/instruction_walk.h"
 
 namespace {
@@ -168,19 +169,89 @@ void CTOVLinker::CountInitialisers()
             ++initialiserCount_;
 }
 
+namespace {
+
+// Classes of the module's class library; their initialisers run before the program's.
+bool IsLibraryClass(const std::string& name)
+{
+    return name.rfind("java/", 0) == 0 || name.rfind("vorla/", 0) == 0;
+}
+
+}  // namespace
+
 void CTOVLinker::RecordInitialisers()
 {
-    initialiserOffsets_.clear();
+    // The classes with an initialiser, in load order, and their node numbers.
+    std::vector<CJavaClass*> owners;
+    std::unordered_map<std::string, int> nodeOf;
     for (auto& cls : classes_)
-        if (HasStaticInitialiser(*cls))
-            initialiserOffsets_.push_back(cls->MethodRecordOffset("<clinit>", "()V"));
+        if (HasStaticInitialiser(*cls)) {
+            nodeOf[cls->ClassName()] = static_cast<int>(owners.size());
+            owners.push_back(cls.get());
+        }
+
+    std::vector<InitialiserNode> nodes(owners.size());
+    for (size_t n = 0; n < owners.size(); ++n) {
+        CJavaClass& cls = *owners[n];
+        InitialiserNode& node = nodes[n];
+        node.library = IsLibraryClass(cls.ClassName());
+        // A class and its superclasses: a static reached through a subclass is declared
+        // in one of them, so all of them count.
+        auto dependOnClassAndSupers = [&](const std::string& name) {
+            std::string current = name;
+            for (size_t depth = 0; !current.empty() && depth < classes_.size(); ++depth) {
+                auto owner = nodeOf.find(current);
+                if (owner != nodeOf.end() && owner->second != static_cast<int>(n))
+                    node.dependsOn.push_back(owner->second);
+                auto loaded = classIndexByName_.find(current);
+                if (loaded == classIndexByName_.end() || !classes_[loaded->second]->HasSuperClass())
+                    break;
+                current = classes_[loaded->second]->SuperClassName();
+            }
+        };
+        if (cls.HasSuperClass())
+            dependOnClassAndSupers(cls.SuperClassName());
+        const int m = cls.MethodIndex("<clinit>", "()V");
+        const uint8_t* code = cls.Code(m);
+        ForEachInstruction(cls, m, [&](int at, int op) {
+            switch (op) {
+            case op_getstatic:
+            case op_putstatic:
+            case op_getfield:
+            case op_putfield:
+            case op_invokevirtual:
+            case op_invokespecial:
+            case op_invokestatic:
+                dependOnClassAndSupers(cls.RefClassName(U16At(code, at + 1)));
+                break;
+            case op_new:
+                dependOnClassAndSupers(cls.ClassNameAt(U16At(code, at + 1)));
+                break;
+            default:
+                break;
+            }
+        });
+    }
+
+    initialiserOffsets_.clear();
+    for (int n : OrderInitialisers(nodes))
+        initialiserOffsets_.push_back(owners[n]->MethodRecordOffset("<clinit>", "()V"));
 }
 
 void CTOVLinker::FindEntryMethod()
 {
     entryClass_ = nullptr;
     entryMethod_ = -1;
+    // The image starts the main class's main as its method table names it (which may be
+    // inherited); without one, the first class that declares a main is the program class.
+    for (const MethodSlot& slot : mainClass_->MethodTable())
+        if (slot.methodName == "main" && slot.descriptor == "()V" && slot.implementingClass) {
+            entryClass_ = slot.implementingClass;
+            entryMethod_ = slot.methodIndex;
+        }
     for (auto& cls : classes_) {
+        if (entryClass_)
+            break;
         for (int m = 0; m < cls->MethodCount(); ++m) {
             if (cls->MethodName(m) == "main" && cls->MethodDescriptor(m) == "()V") {
                 entryClass_ = cls.get();
@@ -188,16 +259,13 @@ void CTOVLinker::FindEntryMethod()
                 break;
             }
         }
-        if (entryClass_)
-            break;
     }
     if (!entryClass_)
         throw EError(ecLNK, 2);
-    // Line starts count the initialiser calls in front of the code, the first line
-    // covering them. Every main gets those calls, the entry and any other class's
-    // main alike, so the debugger maps each of them the same way.
-    for (auto& cls : classes_)
-        for (int m = 0; m < cls->MethodCount(); ++m)
-            if (cls->MethodName(m) == "main" && cls->Method(m).hasCode && cls->Method(m).hasLineNumbers)
-                cls->ShiftLineStarts(m, PrologueBytes(*cls, m));
+    // Only the entry runs the initialisers: a main of another class is an ordinary method,
+    // and calling it must not run them again. The entry's line starts count the calls in
+    // front of its code, its first line covering them.
+    const MethodInfo& entry = entryClass_->Method(entryMethod_);
+    if (entry.hasCode && entry.hasLineNumbers)
+        entryClass_->ShiftLineStarts(entryMethod_, PrologueBytes(*entryClass_, entryMethod_));
 }

@@ -58,8 +58,8 @@ int CTOVLinker::StringNumber(const std::string& text) const
 
 void CTOVLinker::TranslateMethod(CImageEmitter& out, CJavaClass& cls, int methodIndex)
 {
-    // Every main starts by running the static initialisers, in class order.
-    if (cls.MethodName(methodIndex) == "main") {
+    // The entry method starts by running the static initialisers, each after those it needs.
+    if (PrologueBytes(cls, methodIndex) > 0) {
         for (int offset : initialiserOffsets_) {
             out.Emit(j_invokestatic, "\tdw\t%d\t;      invokestatic <??.<clinit>>\n", j_invokestatic);
             out.Emit16(offset, "\tdw\t%d\t;      Offset hi = %d\n", "\tdw\t%d\t;      Offset lo = %d\n");

@@ -37,11 +37,12 @@ TEST_F(DebugMap, PcToSourceLine)
     // Another class's method at its own first byte.
     const CJavaClass& other = *ClassNamed(*linker, "Other");
     EXPECT_EQ(LineOf(other, "value", 0), 10);
-    // Other's own main also starts with the initialiser call; its lines count it too.
+    // Other's own main is not the entry: no initialiser calls, its lines start at its code.
     const int otherMain = other.Method(MethodNamed(other, "main")).imageOffset;
-    EXPECT_EQ(linker->SourcePositionOfPc(otherMain + 3 + 3).line, 14);
-    EXPECT_EQ(linker->SourcePositionOfPc(otherMain + 3 + 4).line, 15);
-    EXPECT_EQ(linker->ImagePositionOfLine(FixtureDir("linker") + "/Other.java", 15).pc, otherMain + 3 + 4);
+    EXPECT_EQ(linker->SourcePositionOfPc(otherMain).codePosition, 0);
+    EXPECT_EQ(linker->SourcePositionOfPc(otherMain + 3).line, 14);
+    EXPECT_EQ(linker->SourcePositionOfPc(otherMain + 4).line, 15);
+    EXPECT_EQ(linker->ImagePositionOfLine(FixtureDir("linker") + "/Other.java", 15).pc, otherMain + 4);
     EXPECT_THROW(linker->SourcePositionOfPc(19), EError);
     try {
         linker->SourcePositionOfPc(5);

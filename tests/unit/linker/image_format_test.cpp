@@ -91,15 +91,18 @@ TEST_F(ImageFormat, HeaderAndRecordsOfAProgramWithStrings)
     EXPECT_EQ(U16(b, d + 8), 5);
     EXPECT_EQ(std::string(b.begin() + d + 10, b.begin() + d + 15), "shape");
 
-    // Two static initialisers, called from the entry method's prologue in class order.
+    // Two static initialisers, called from the entry method's prologue; Shapes's calls
+    // Counter.start, so Counter's runs first although Shapes comes first in class order.
     ASSERT_EQ(linker->InitialiserCount(), 2);
     const CJavaClass* shapes = ClassNamed(*linker, "Shapes");
     const int main = MethodNamed(*shapes, "main");
     const int code = shapes->Method(main).imageOffset;
     EXPECT_EQ(b[code], 37);
     EXPECT_EQ(U16(b, code + 1), linker->InitialiserOffset(0));
-    EXPECT_EQ(linker->InitialiserOffset(0), shapes->MethodRecordOffset("<clinit>", "()V"));
-    EXPECT_EQ(linker->InitialiserOffset(1), ClassNamed(*linker, "Counter")->MethodRecordOffset("<clinit>", "()V"));
+    EXPECT_EQ(b[code + 3], 37);
+    EXPECT_EQ(U16(b, code + 4), linker->InitialiserOffset(1));
+    EXPECT_EQ(linker->InitialiserOffset(0), ClassNamed(*linker, "Counter")->MethodRecordOffset("<clinit>", "()V"));
+    EXPECT_EQ(linker->InitialiserOffset(1), shapes->MethodRecordOffset("<clinit>", "()V"));
 
     // A subclass's record repeats the inherited entries, pointing at the superclass's code.
     const CJavaClass* square = ClassNamed(*linker, "Square");
