@@ -1,6 +1,8 @@
 // Calls, returns, natives, exceptions and VM faults of the module's virtual machine.
 #include "vm/vm_interpreter.h"
 
+#include <algorithm>
+
 namespace {
 
 // Frame size words of a method record: parameter bytes (without the
@@ -132,26 +134,37 @@ VmInterpreter::Flow VmInterpreter::Throw(uint16_t object, uint16_t throwPc)
         return Flow::Stop;
     }
     uint16_t cls = m.Word(object);
+    // A corrupt image can make every frame hold a full table of entries for
+    // a class with a long chain: the chain is walked once, and every frame
+    // and entry counts as work, so a throw stays within the caller's budget.
+    uint64_t work = CollectThrowChain(cls);
     uint32_t at = throwPc;  // an address inside the instruction that threw or called
-    for (int depth = 0; depth < 20000; ++depth) {
+    for (;;) {
         uint16_t record = method_;
         uint32_t l2 = FrameLocalBytes(m, record);
+        // A frame outside the stack is no frame of this program: the
+        // exception has no handler left to find.
+        if (fp_ < stackBase_ || static_cast<uint32_t>(fp_) + l2 + 6 > stackEnd_)
+            break;
+        ++work;
         if (m.Byte(record) & 0x80) {
             uint16_t table = m.Word(static_cast<uint16_t>(record + 5));
             int n = m.Byte(table);
             for (int i = 0; i < n; ++i) {
+                ++work;
                 uint16_t e = static_cast<uint16_t>(table + 1 + 8 * i);
                 // Starts and ends are stored plus 1: an entry covers the
                 // instruction at a when start <= a + 1 < end.
                 uint32_t start = m.Word(e), end = m.Word(static_cast<uint16_t>(e + 2));
                 uint16_t catchClass = m.Word(static_cast<uint16_t>(e + 4));
-                if (start <= at + 1 && at + 1 < end && IsSubclass(cls, catchClass)) {
+                if (start <= at + 1 && at + 1 < end && InThrowChain(catchClass)) {
                     sp_ = static_cast<uint16_t>(fp_ + l2 + 6);
                     m.SetWord(sp_, object);
                     sp_ = static_cast<uint16_t>(sp_ + 2);
                     pc_ = m.Word(static_cast<uint16_t>(e + 6));
                     inOverflow_ = false;
                     stackLimit_ = static_cast<uint16_t>(stackEnd_ - kStackReserve);
+                    extraWork_ += work;
                     return Flow::Next;
                 }
             }
@@ -159,14 +172,37 @@ VmInterpreter::Flow VmInterpreter::Throw(uint16_t object, uint16_t throwPc)
         uint16_t caller = m.Word(static_cast<uint16_t>(fp_ + l2));
         if (caller == 0xFFFF)
             break;
+        uint16_t callerFp = m.Word(static_cast<uint16_t>(fp_ + l2 + 2));
+        // Every caller's frame lies below its callee's; a frame pointer that
+        // does not move down is a corrupt stack, and would loop.
+        if (callerFp >= fp_)
+            break;
         at = m.Word(static_cast<uint16_t>(fp_ + l2 + 4));
         sp_ = fp_;
-        fp_ = m.Word(static_cast<uint16_t>(fp_ + l2 + 2));
+        fp_ = callerFp;
         method_ = caller;
     }
+    extraWork_ += work;
     exception_ = {true, cls, origin};
     EndProgram();
     return Flow::Stop;
+}
+
+uint32_t VmInterpreter::CollectThrowChain(uint16_t cls)
+{
+    uint32_t limit = ClassLimit();
+    throwChainSize_ = 0;
+    while (throwChainSize_ < limit && cls != 0xFFFF) {
+        throwChain_[throwChainSize_++] = cls;
+        cls = memory_.Word(cls);
+    }
+    std::sort(throwChain_.begin(), throwChain_.begin() + throwChainSize_);
+    return throwChainSize_;
+}
+
+bool VmInterpreter::InThrowChain(uint16_t catchClass) const
+{
+    return std::binary_search(throwChain_.begin(), throwChain_.begin() + throwChainSize_, catchClass);
 }
 
 VmInterpreter::Flow VmInterpreter::Fault(int code, uint16_t faultPc)

@@ -61,6 +61,7 @@ bool VmInterpreter::StartProgram()
     carry_ = false;
     inOverflow_ = false;
     haltOpcode_ = 0;
+    extraWork_ = 0;
     peripherals_.Reset(clock_.NowMicros());
     // The program lives in the EEPROM: a start runs it as downloaded, even
     // after a run that wrote over its copy in memory.
@@ -135,10 +136,17 @@ VmActivity VmInterpreter::Activity(bool running) const
     return running ? kActivityRunning : kActivityStopped;
 }
 
+uint32_t VmInterpreter::ClassLimit() const
+{
+    // At most 255 classes, each a record of at least 3 bytes after the header.
+    uint32_t records = imageSize_ > 20 ? (imageSize_ - 20) / 3 : 0;
+    return std::max<uint32_t>(1, std::min<uint32_t>(255, records));
+}
+
 bool VmInterpreter::IsSubclass(uint16_t cls, uint16_t of) const
 {
-    // At most 255 classes: a longer chain is a corrupt image.
-    for (int i = 0; i < 256 && cls != 0xFFFF; ++i) {
+    uint32_t limit = ClassLimit();
+    for (uint32_t i = 0; i < limit && cls != 0xFFFF; ++i) {
         if (cls == of)
             return true;
         cls = memory_.Word(cls);
@@ -234,6 +242,10 @@ VmStop VmInterpreter::Loop(uint64_t budget)
         SAVE();                                                \
         Flow f_ = (call);                                      \
         LOAD();                                                \
+        if (extraWork_) {                                      \
+            left -= std::min(left, extraWork_);                \
+            extraWork_ = 0;                                    \
+        }                                                      \
         if (f_ == Flow::Stop) {                                \
             why = stopReason_;                                 \
             goto leave;                                        \

@@ -125,8 +125,12 @@ public:
     bool Carry() const { return carry_; }
 
     // The class offset of an object (its header word) and whether a class
-    // equals or extends another (the superclass chain in the image).
+    // equals or extends another (the superclass chain in the image, followed
+    // for at most ClassLimit classes).
     bool IsSubclass(uint16_t cls, uint16_t of) const;
+    // The most classes the loaded image can hold: a longer superclass chain
+    // is a corrupt image.
+    uint32_t ClassLimit() const;
 
     // Heap allocation of size bytes; 0 when the heap is exhausted.
     uint16_t Allocate(uint32_t size);
@@ -143,6 +147,10 @@ private:
     Flow CallNative(uint16_t record, uint16_t invokePc);
     void Return(bool withValue);
     Flow Throw(uint16_t object, uint16_t throwPc);
+    // The thrown class and its superclasses (at most ClassLimit), sorted, so
+    // each handler entry costs one search; returns the steps it took.
+    uint32_t CollectThrowChain(uint16_t cls);
+    bool InThrowChain(uint16_t catchClass) const;
     Flow Fault(int code, uint16_t faultPc);
     void EndProgram();
 
@@ -172,6 +180,13 @@ private:
     uint16_t waitPc_ = 0;
     uint64_t wakeAt_ = 0;
     NativeResult pendingResult_{};
+
+    // Work an out-of-line part did beyond its one instruction (the handler
+    // entries and frames of a throw); the loop charges it to the budget, so
+    // the step limit and the caller's time slice cover it.
+    uint64_t extraWork_ = 0;
+    std::array<uint16_t, 256> throwChain_{};
+    uint32_t throwChainSize_ = 0;
 
     uint8_t haltOpcode_ = 0;
     VmStop stopReason_ = VmStop::Budget;  // why an out-of-line part stopped the loop

@@ -345,6 +345,45 @@ TEST_F(InterpreterTest, StepLimitBoundsARunawayProgram)
     EXPECT_EQ(vm.InstructionCount(), 12345u);
 }
 
+// A corrupt image found by fuzzing: its stack overflows into a throw whose
+// frames, read from memory past the stack, never reach main. One athrow used
+// to walk 20,000 such frames, each with a full handler table, for seconds.
+TEST_F(InterpreterTest, ThrowOverACorruptStackStopsAtTheStackAndCountsItsWork)
+{
+    const Bytes image = {0xa4, 0x08, 0x00, 0x37, 0x00, 0x04, 0x00, 0x00, 0x01, 0x01, 0x01, 0x13,
+                         0x00, 0x26, 0x00, 0x00, 0x00, 0x01, 0x01, 0x01, 0x05, 0x11, 0x00, 0x25,
+                         0x00, 0x04, 0x57, 0x57, 0x57, 0x77, 0xbd, 0x6d, 0x01, 0x00};
+    Start(image);
+    uint64_t instructions = 0;
+    vm.SetTrace([&](uint16_t) { ++instructions; });
+    VmStop stop;
+    do {
+        stop = vm.Run(1000);
+    } while (stop == VmStop::Budget);
+    EXPECT_EQ(stop, VmStop::Ended);
+    EXPECT_TRUE(vm.LastException().present);
+    // The throw's work beyond its instructions: one unit per frame, per
+    // handler entry and per class of the thrown class's chain. Frames lie in
+    // the stack (at least 6 bytes each), so the work is bounded.
+    const uint64_t work = vm.InstructionCount() - instructions;
+    const uint64_t bound = (VmInterpreter::kMaxStackBytes / 6) * (1 + 255) + vm.ClassLimit();
+    EXPECT_GT(work, 0u);
+    EXPECT_LE(work, bound);
+}
+
+// The same image under a step limit smaller than the throw's work: the limit holds.
+TEST_F(InterpreterTest, ThrowWorkStaysWithinTheStepLimit)
+{
+    const Bytes image = {0xa4, 0x08, 0x00, 0x37, 0x00, 0x04, 0x00, 0x00, 0x01, 0x01, 0x01, 0x13,
+                         0x00, 0x26, 0x00, 0x00, 0x00, 0x01, 0x01, 0x01, 0x05, 0x11, 0x00, 0x25,
+                         0x00, 0x04, 0x57, 0x57, 0x57, 0x77, 0xbd, 0x6d, 0x01, 0x00};
+    Start(image);
+    vm.SetStepLimit(3100);
+    while (vm.Run(1000) == VmStop::Budget) {
+    }
+    EXPECT_LE(vm.InstructionCount(), 3100u);
+}
+
 TEST_F(InterpreterTest, HeapExhaustionThrowsTheReadyMadeOutOfMemoryError)
 {
     // for (;;) new int[1000]: the heap runs out; the OutOfMemoryError made at the start is thrown.
