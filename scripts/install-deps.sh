@@ -7,11 +7,13 @@ PACKAGES=(
   cmake g++ make pkg-config ninja-build
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6
   libqscintilla2-qt6-dev libgl-dev
+  libxkbcommon-dev      # Qt6Gui looks for it when the build is configured
   ecj default-jdk-headless
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
   poppler-utils
+  xdg-utils             # the launcher through which Help opens its pages
 )
 
 missing=()
