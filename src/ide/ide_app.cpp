@@ -76,9 +76,6 @@ int RunIde(int argc, char** argv)
     int result = 0;
     {
         // The windows, in their fixed order; the first is the main window.
-        // Windows of parts not built yet join this list as they arrive:
-        // options, about, progress, error, search, terminal, debugger,
-        // choose path, choose port, project options, identify.
         TEditorForm form;
         // Options, projects, templates, search, print and the window
         // services; before the load, which shows the editor options in the

@@ -284,18 +284,18 @@ bool TOptionsForm::OkClick()
         ports.push_back(n);
     }
 
-    // 1. Colours and tab width.
+    // Colours and tab width.
     Options.NumberColor = ColorBox3->SelectedColor();
     Options.StringColor = ColorBox4->SelectedColor();
     Options.JavaDocColor = ColorBox1->SelectedColor();
     Options.CommentColor = ColorBox2->SelectedColor();
     Options.TabWidth = ListBox1->currentRow() < 0 ? Options.TabWidth : ListBox1->currentRow();
-    // 3. Editing options.
+    // Editing options.
     Options.SmartTabs = CheckBox1->isChecked() ? 1 : 0;
     Options.AutoIndent = CheckBox2->isChecked() ? 1 : 0;
     Options.SmartDelete = CheckBox3->isChecked() ? 1 : 0;
     Options.TabIndent = CheckBox4->isChecked() ? 1 : 0;
-    // 4. Styles; 2 and 4 reach the shared highlighter together.
+    // Styles; they reach the shared highlighter together with the colours.
     Options.JavaDocStyle = RadioButton2->isChecked() ? 1 : 0;
     Options.CommentStyle = RadioButton4->isChecked() ? 1 : 0;
     if (hooks_.ApplyHighlighter)
@@ -304,13 +304,13 @@ bool TOptionsForm::OkClick()
     else if (OptionsView* view = GetOptionsView())
         view->ApplyHighlighter(Options.CommentColor, Options.CommentStyle == 1, Options.JavaDocColor,
                                Options.JavaDocStyle == 1, Options.NumberColor, Options.StringColor);
-    // 5. The shared editor font.
+    // The shared editor font.
     if (hooks_.EditorFont)
         hooks_.EditorFont(Options.JavaCodeFontName, Options.JavaCodeFontSize, Options.JavaCodeFontColor);
-    // 6. Paths.
+    // Paths.
     Options.ClassPath = Classpath->text().toStdString();
     Options.CompilerPath = CompilerPath->text().toStdString();
-    // 7. Debugging.
+    // Debugging.
     Options.SingleStep = SingleStep->isChecked();
     Options.debugComLevel = comLevel;
     bool* flags[10] = {&Options.debugLinker,     &Options.debugLineTranslate,  &Options.debugStepping,
@@ -319,14 +319,13 @@ bool TOptionsForm::OkClick()
                        &Options.debugJVM2};
     for (int i = 0; i < 10; ++i)
         *flags[i] = DebugFlags[i]->isChecked();
-    // 8. The port: entry 0 is AUTO.
+    // The port: entry 0 is AUTO.
     const int sel = SerialPort->currentIndex();
     Options.DebugPort = sel > 0 ? ports[sel - 1] : 0;
-    // 9. The known ports, at most 20.
+    // The known ports, at most 20.
     Options.NumValidPorts = std::min<int>(static_cast<int>(ports.size()), static_cast<int>(Options.ValidPorts.size()));
     for (int i = 0; i < Options.NumValidPorts; ++i)
         Options.ValidPorts[i] = ports[i];
-    // 10.
     if (hooks_.SaveOptions)
         hooks_.SaveOptions();
     else

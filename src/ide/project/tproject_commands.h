@@ -30,7 +30,7 @@ public:
     TProjectCommands(QWidget* owner, TProjectHost host, TOptionsForm* optionsForm);
 
     TProjectOptionsForm* ProjectOptionsForm() const { return projectForm_; }
-    // The window's side; the debug control sets EndDebug when it arrives.
+    // The window's side of the project commands.
     TProjectHost& Host() { return host_; }
     TOptionsForm* OptionsForm() const { return optionsForm_; }
 
