@@ -27,7 +27,7 @@
 #include "app/options.h"
 #include "app/options_store.h"
 #include "device/comm_port.h"
-#include "document_match.h"
+#include "document_manager.h"
 #include "enabling_rules.h"
 #include "error_window.h"
 #include "app/command_tokenizer.h"
@@ -54,18 +54,13 @@ QString Shown(const std::string& name)
     return QString::fromStdString(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
-
-QString AbsolutePath(const QString& path)
-{
-    return QFileInfo(path).absoluteFilePath();
-}
 }  // namespace
 
 TEditorForm::TEditorForm(TEditorFormServices services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services))
 {
     InitIdeResources();
+    documents_ = std::make_unique<CDocumentManager>(static_cast<CDocumentHost&>(*this), Options, RecentFiles);
     setObjectName(QStringLiteral("EditorForm"));
     setWindowTitle(QLatin1String(kCaption));
     setWindowIcon(QIcon(QStringLiteral(":/icons/program.png")));
@@ -85,7 +80,11 @@ TEditorForm::TEditorForm(TEditorFormServices services, QWidget* parent)
     EditorTab = new TZORVTabControl(this);
     EditorTab->OnGetImageIndex = [this](int tab) { return EditorTabGetImageIndex(tab); };
     EditorTab->ImageIcon = [](int image) { return ToolIcon(image); };
-    connect(EditorTab, &QTabWidget::currentChanged, this, [this] { EditorTabChange(); });
+    connect(EditorTab, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (documents_)
+            documents_->SetActiveIndex(tab);
+        EditorTabChange();
+    });
 
     StatusPanel = new QWidget(this);
     StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
@@ -153,11 +152,10 @@ TEditorForm::~TEditorForm()
     if (GetStatusSink() == StatusList)
         SetStatusSink(nullptr);
     // Documents go first, while the highlighter they listen to still exists.
-    while (EditorTab->count() > 0) {
-        CZORVSource* document = Document(0);
+    const QSignalBlocker block(EditorTab);
+    while (EditorTab->count() > 0)
         EditorTab->removeTab(0);
-        delete document;
-    }
+    documents_.reset();
 }
 
 // --- commands ---------------------------------------------------------------
@@ -375,10 +373,10 @@ void TEditorForm::ConnectBuiltInCommands()
     };
     SetActionHandler(A::NewFile, [this] { NewDocument({}); });
     SetActionHandler(A::OpenFile, [this] { OpenFileExecute(); });
-    SetActionHandler(A::SaveFile, [this] { SaveFileExecute(); });
-    SetActionHandler(A::SaveFileAs, [this] { SaveFileAsExecute(); });
-    SetActionHandler(A::SaveAll, [this] { SaveAllExecute(); });
-    SetActionHandler(A::CloseFile, [this] { CloseFileExecute(); });
+    SetActionHandler(A::SaveFile, [this] { documents_->SaveActive(); });
+    SetActionHandler(A::SaveFileAs, [this] { documents_->SaveActiveAs(); });
+    SetActionHandler(A::SaveAll, [this] { documents_->SaveAll(); });
+    SetActionHandler(A::CloseFile, [this] { documents_->CloseActive(); });
     SetActionHandler(A::Exit, [this] { close(); });
     SetActionHandler(A::Undo, withTab(&QsciScintilla::undo));
     SetActionHandler(A::Cut, withTab(&QsciScintilla::cut));
@@ -410,9 +408,8 @@ void TEditorForm::ActionList1Update()
         s.caretColumn = active->CaretColumn();
         s.caretLine = active->CaretLine();
     }
-    for (int i = 0; i < DocumentCount(); ++i)
-        s.anyModified = s.anyModified || Document(i)->isModified();
-    s.projectSourceSet = ProjectSource != nullptr;
+    s.anyModified = documents_->AnyModified();
+    s.projectSourceSet = documents_->ProjectSource() != nullptr;
     s.debugActive = DebugActive;
     s.jogging = Jogging;
     if (services_.SessionState) {
@@ -465,77 +462,138 @@ CZORVSource& TEditorForm::ActiveDocument() const
 
 CZORVSource* TEditorForm::NewDocument(const QString& path)
 {
-    CZORVSource* document = nullptr;
-    try {
-        CEditorOptions options;
-        options.tabWidthIndex = std::clamp(Options.TabWidth, 0, 6);
-        options.smartTabs = Options.SmartTabs == 1;
-        options.smartDelete = Options.SmartDelete == 1;
-        options.autoIndent = Options.AutoIndent == 1;
-        options.tabIndent = Options.TabIndent == 1;
-        document = new CZORVSource(EditorTab, path.isEmpty() ? QString() : AbsolutePath(path), options);
+    return dynamic_cast<CZORVSource*>(documents_->New(path.toStdString()));
+}
 
-        if (services_.ReReadEditorFont)
-            services_.ReReadEditorFont();
-        else
-            ::RereadEditorFont();
-        ApplyEditorFontFromOptions();
-        document->SetHighlighter(JavaHighlighter, EditorFont, EditorFontColor);
-        document->SetPopupMenu(TabMenu);
-        FreeCommandKeys(*document);
-        connect(document, &QsciScintilla::modificationChanged, this, [this] { ScheduleUpdate(); });
-        connect(document, &QsciScintilla::cursorPositionChanged, this, [this] { ScheduleUpdate(); });
-        connect(document, &CZORVSource::GutterClicked, this, [this](int) { ScheduleUpdate(); });
+void TEditorForm::OpenOrActivate(const QString& path) { documents_->OpenOrActivate(path.toStdString()); }
 
-        EditorTab->addTab(document, Shown(document->ShortName()));
-        EditorTab->setCurrentWidget(document);
-        EditorTabChange();
+void TEditorForm::SaveDocument(CZORVSource& document) { documents_->Save(document); }
 
-        if (!path.isEmpty()) {
-            document->LoadFromFile(Q(document->FileName()));
-            // Read-only: not writable for this user, or marked so for
-            // everyone (no write permission at all), which holds even for
-            // the superuser.
-            const QFileInfo info(Q(document->FileName()));
-            constexpr auto kAnyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-            if (!info.isWritable() || !(info.permissions() & kAnyWrite))
-                document->setReadOnly(true);
-            const std::string cpf = document->ProjectFilePath();
-            if (!cpf.empty() && QFileInfo::exists(Q(cpf)) && services_.LoadProject) {
-                try {
-                    document->SetProject(services_.LoadProject(cpf, document->FileName()));
-                } catch (const EError& e) {
-                    e.Report(false);
-                }
-            }
-        }
-        document->setModified(false);
-        if (!ProjectSource && document->Project())
-            ProjectSource = document;
-        AddToRecent(*document);
+bool TEditorForm::CloseDocument(int tab) { return documents_->Close(tab); }
 
-        // A fresh start's empty document gives way to the first file opened.
-        if (DocumentCount() == 2) {
-            CZORVSource* first = Document(0);
-            if (first && !first->isModified() && first->FileName() == CZORVSource::kUntitled)
-                CloseDocument(0);
-        }
-    } catch (const EError&) {
-        if (document) {
-            const int tab = TabOf(document);
-            if (tab >= 0)
-                RemoveTab(tab);
-            if (ProjectSource == document)
-                ProjectSource = nullptr;
-            delete document;
-        }
-        UpdateTabImages();
-        EError(ecIDE, 2, path.toStdString()).Report(false);
-        return nullptr;
+void TEditorForm::AddToRecent(const CZORVSource& document) { documents_->AddToRecent(document); }
+
+CZORVSource* TEditorForm::ProjectSource() const
+{
+    return dynamic_cast<CZORVSource*>(documents_->ProjectSource());
+}
+
+void TEditorForm::SetProjectSource(CZORVSource* document) { documents_->SetProjectSource(document); }
+
+std::unique_ptr<CDocument> TEditorForm::CreateDocument(const std::string& path)
+{
+    CEditorOptions options;
+    options.tabWidthIndex = std::clamp(Options.TabWidth, 0, 6);
+    options.smartTabs = Options.SmartTabs == 1;
+    options.smartDelete = Options.SmartDelete == 1;
+    options.autoIndent = Options.AutoIndent == 1;
+    options.tabIndent = Options.TabIndent == 1;
+    auto document = std::make_unique<CZORVSource>(EditorTab, Q(path), options);
+
+    if (services_.ReReadEditorFont)
+        services_.ReReadEditorFont();
+    else
+        ::RereadEditorFont();
+    ApplyEditorFontFromOptions();
+    document->SetHighlighter(JavaHighlighter, EditorFont, EditorFontColor);
+    document->SetPopupMenu(TabMenu);
+    FreeCommandKeys(*document);
+    connect(document.get(), &QsciScintilla::modificationChanged, this, [this] { ScheduleUpdate(); });
+    connect(document.get(), &QsciScintilla::cursorPositionChanged, this, [this] { ScheduleUpdate(); });
+    connect(document.get(), &CZORVSource::GutterClicked, this, [this](int) { ScheduleUpdate(); });
+    return document;
+}
+
+void TEditorForm::DocumentAdded(CDocument& added)
+{
+    auto& document = dynamic_cast<CZORVSource&>(added);
+    EditorTab->addTab(&document, Shown(document.ShortName()));
+    EditorTab->setCurrentWidget(&document);
+    EditorTabChange();
+}
+
+void TEditorForm::DocumentClosing(CDocument& closing)
+{
+    // Breakpoints and the execution mark of a closed document would name a
+    // document that is gone.
+    const CZORVSource* document = dynamic_cast<CZORVSource*>(&closing);
+    if (ExecEditor == document)
+        ExecEditor = nullptr;
+    int kept = 0;
+    for (int i = 0; i < BreakpointCount; ++i)
+        if (Breakpoints[i].document != document)
+            Breakpoints[kept++] = Breakpoints[i];
+    if (kept != BreakpointCount) {
+        for (int i = kept; i < BreakpointCount; ++i)
+            Breakpoints[i] = {};
+        BreakpointCount = kept;
+        BreakpointsDirty = true;
     }
+}
+
+void TEditorForm::DocumentRemoved(int index, int active)
+{
+    const QSignalBlocker block(EditorTab);
+    EditorTab->removeTab(index);
+    EditorTab->setCurrentIndex(active);
+    EditorTabChange();
+}
+
+void TEditorForm::DocumentActivated(int index)
+{
+    if (EditorTab->currentIndex() != index)
+        EditorTab->setCurrentIndex(index);
+}
+
+void TEditorForm::DocumentRenamed(CDocument& document)
+{
+    const int tab = TabOf(dynamic_cast<CZORVSource*>(&document));
+    if (tab >= 0)
+        EditorTab->setTabText(tab, Shown(document.ShortName()));
+}
+
+void TEditorForm::ProjectsChanged()
+{
     UpdateTabImages();
     ScheduleUpdate();
-    return document;
+}
+
+CDocumentHost::SaveAnswer TEditorForm::AskSaveChanges(const CDocument& document)
+{
+    const QMessageBox::StandardButton answer = prompter_->Question(
+        this, QStringLiteral("Closing"),
+        QStringLiteral("Save changes to '%1' before closing?").arg(Q(document.ShortName())),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+        return SaveAnswer::Yes;
+    if (answer == QMessageBox::No)
+        return SaveAnswer::No;
+    return SaveAnswer::Cancel;
+}
+
+std::string TEditorForm::AskSaveName(const std::string& folder, const std::string& proposedName)
+{
+    return prompter_
+        ->SaveFileName(this, Q(folder), Q(proposedName), QLatin1String(kSaveFilter), QStringLiteral("java"))
+        .toStdString();
+}
+
+void TEditorForm::ShowFileNotFound(const std::string&)
+{
+    prompter_->Message(this, QStringLiteral("Error"), QStringLiteral("File not found"), QMessageBox::NoIcon);
+}
+
+std::unique_ptr<CDocumentProject> TEditorForm::LoadProject(const std::string& cpfPath, const std::string& mainFile)
+{
+    return services_.LoadProject ? services_.LoadProject(cpfPath, mainFile) : nullptr;
+}
+
+void TEditorForm::SaveSettings()
+{
+    if (services_.SaveOptions)
+        services_.SaveOptions();
+    else
+        ::SaveOptions();
 }
 
 void TEditorForm::FreeCommandKeys(CZORVSource& document)
@@ -566,234 +624,23 @@ void TEditorForm::FreeCommandKeys(CZORVSource& document)
     }
 }
 
-int TEditorForm::FindTab(const QString& path) const
-{
-    std::vector<std::string> paths;
-    for (int i = 0; i < DocumentCount(); ++i)
-        paths.push_back(Document(i)->FileName());
-    const int found = FindOpenDocument(paths, path.toStdString());
-    return found >= 0 ? found : FindOpenDocument(paths, AbsolutePath(path).toStdString());
-}
-
-void TEditorForm::OpenOrActivate(const QString& path)
-{
-    const QString absolute = AbsolutePath(path);
-    const int found = FindTab(path);
-    if (found >= 0) {
-        if (EditorTab->currentIndex() != found)
-            EditorTab->setCurrentIndex(found);
-        return;
-    }
-    QFile file(absolute);
-    if (!file.open(QIODevice::ReadOnly)) {
-        prompter_->Message(this, QStringLiteral("Error"), QStringLiteral("File not found"), QMessageBox::NoIcon);
-        return;
-    }
-    file.close();
-    NewDocument(absolute);
-}
-
-void TEditorForm::WriteDocument(CZORVSource& document, const QString& path)
-{
-    document.WriteToFile(path);
-    document.setModified(false);
-}
-
-void TEditorForm::SaveDocument(CZORVSource& document)
-{
-    if (!document.isModified() || document.isReadOnly())
-        return;
-    if (!document.IsUntitled()) {
-        WriteDocument(document, Q(document.FileName()));
-        if (CDocumentProject* project = document.Project())
-            project->SaveProjectFile();
-        return;
-    }
-    const QString chosen = prompter_->SaveFileName(this, Q(Options.SaveDialogPath), Q(document.ShortName()),
-                                                   QLatin1String(kSaveFilter), QStringLiteral("java"));
-    if (chosen.isEmpty())
-        throw EError(ecIDE, 44);
-    const QString path = TakeChosenName(document, chosen);
-    WriteDocument(document, path);
-    if (CDocumentProject* project = document.Project())
-        project->SaveProjectFile();
-    AddToRecent(document);
-}
-
-QString TEditorForm::TakeChosenName(CZORVSource& document, const QString& chosen)
-{
-    // The document, its tab and the save dialog's folder follow the name
-    // picked in the save dialog.
-    const QString path = AbsolutePath(chosen);
-    document.SetFileName(path.toStdString());
-    Options.SaveDialogPath = FolderOf(path).toStdString();
-    document.SetShortName(QFileInfo(path).fileName().toStdString());
-    const int tab = TabOf(&document);
-    if (tab >= 0)
-        EditorTab->setTabText(tab, Shown(document.ShortName()));
-    return path;
-}
-
-void TEditorForm::ReportSaveFailure(const EError& error)
-{
-    // A cancelled name dialog is the user's choice; a file that could not
-    // be written is not, and must not pass in silence.
-    if (!(error.Category() == ecIDE && error.Number() == 44))
-        error.Report(false);
-}
-
-void TEditorForm::SaveFileExecute()
-{
-    CZORVSource* active = ActiveEditor();
-    if (!active)
-        return;
-    try {
-        SaveDocument(*active);
-    } catch (const EError& e) {
-        ReportSaveFailure(e);
-    }
-}
-
-void TEditorForm::SaveFileAsExecute()
-{
-    CZORVSource* active = ActiveEditor();
-    if (!active)
-        return;
-    const QString chosen = prompter_->SaveFileName(this, Q(Options.SaveDialogPath), Q(active->ShortName()),
-                                                   QLatin1String(kSaveFilter), QStringLiteral("java"));
-    if (chosen.isEmpty())
-        return;
-    const QString path = TakeChosenName(*active, chosen);
-    try {
-        WriteDocument(*active, path);
-        active->setReadOnly(false);
-    } catch (const EError& e) {
-        ReportSaveFailure(e);
-        return;
-    }
-    AddToRecent(*active);
-}
-
-void TEditorForm::SaveAllExecute()
-{
-    try {
-        for (int i = 0; i < DocumentCount(); ++i)
-            SaveDocument(*Document(i));
-    } catch (const EError& e) {
-        ReportSaveFailure(e);
-    }
-}
-
-bool TEditorForm::CloseDocument(int tab)
-{
-    CZORVSource* document = Document(tab);
-    if (!document)
-        return false;
-    if (ExecEditor == document)
-        ExecEditor = nullptr;
-    if (document->isModified()) {
-        const QMessageBox::StandardButton answer = prompter_->Question(
-            this, QStringLiteral("Closing"),
-            QStringLiteral("Save changes to '%1' before closing?").arg(Q(document->ShortName())),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
-            return false;
-        if (answer == QMessageBox::Yes)
-            SaveDocument(*document);
-    }
-    if (ProjectSource == document)
-        ProjectSource = nullptr;
-    // Breakpoints of a closed document would name a document that is gone.
-    int kept = 0;
-    for (int i = 0; i < BreakpointCount; ++i)
-        if (Breakpoints[i].document != document)
-            Breakpoints[kept++] = Breakpoints[i];
-    if (kept != BreakpointCount) {
-        for (int i = kept; i < BreakpointCount; ++i)
-            Breakpoints[i] = {};
-        BreakpointCount = kept;
-        BreakpointsDirty = true;
-    }
-    RemoveTab(tab);
-    if (CDocumentProject* project = document->Project()) {
-        try {
-            project->SaveProjectFile();
-        } catch (const EError& e) {
-            e.Report(false);
-        }
-    }
-    delete document;
-    UpdateTabImages();
-    ScheduleUpdate();
-    return true;
-}
-
-void TEditorForm::RemoveTab(int tab)
-{
-    const QSignalBlocker block(EditorTab);
-    EditorTab->removeTab(tab);
-    int select = tab - 1;
-    if (select < 0 && EditorTab->count() > 0)
-        select = 0;
-    EditorTab->setCurrentIndex(select);
-    EditorTabChange();
-}
-
-void TEditorForm::CloseFileExecute()
-{
-    try {
-        CloseDocument(EditorTab->currentIndex());
-    } catch (const EError& e) {
-        ReportSaveFailure(e);
-    }
-}
-
-void TEditorForm::CloseOnlyUntitled()
-{
-    if (DocumentCount() != 1)
-        return;
-    CZORVSource* only = Document(0);
-    if (only && !only->isModified() && only->FileName() == CZORVSource::kUntitled)
-        CloseDocument(0);
-}
-
 void TEditorForm::OpenFileExecute()
 {
     const QStringList picked = prompter_->OpenFileNames(this, Q(Options.OpenDialogPath),
                                                         QLatin1String(kOpenFilter), QStringLiteral("*.java"));
-    if (picked.isEmpty())
-        return;
-    Options.OpenDialogPath = FolderOf(picked.first()).toStdString();
-    CloseOnlyUntitled();
+    std::vector<std::string> paths;
     for (const QString& file : picked)
-        RunCommand([&] { OpenOrActivate(file); });
-}
-
-void TEditorForm::AddToRecent(const CZORVSource& document)
-{
-    // A document that was never saved has no file to reopen.
-    if (document.IsUntitled() || document.FileName().empty())
-        return;
-    CRecentFileList{RecentFiles}.Add(document.FileName());
-    SaveSettings();
-}
-
-void TEditorForm::SaveSettings()
-{
-    if (services_.SaveOptions)
-        services_.SaveOptions();
-    else
-        ::SaveOptions();
+        paths.push_back(file.toStdString());
+    documents_->OpenPicked(paths);
 }
 
 void TEditorForm::RebuildReopenMenu()
 {
     ReopenMenu->clear();
-    for (int i = 0; i < kRecentFileSlots; ++i) {
-        if (RecentFiles[i].empty())
-            continue;
-        const int position = ReopenMenu->actions().size();
-        QAction* item = ReopenMenu->addAction(Shown(RecentFiles[i]));
+    const std::vector<std::string> entries = documents_->RecentEntries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        QAction* item = ReopenMenu->addAction(Shown(entries[i]));
+        const int position = static_cast<int>(i);
         connect(item, &QAction::triggered, this, [this, position] { ReopenClick(position); });
     }
     ReopenMenu->setEnabled(!ReopenMenu->isEmpty());
@@ -801,26 +648,7 @@ void TEditorForm::RebuildReopenMenu()
 
 void TEditorForm::ReopenClick(int index)
 {
-    // Items are numbered in slot order over the non-empty slots.
-    int slot = -1;
-    for (int i = 0, seen = 0; i < kRecentFileSlots; ++i) {
-        if (RecentFiles[i].empty())
-            continue;
-        if (seen++ == index) {
-            slot = i;
-            break;
-        }
-    }
-    if (slot < 0)
-        return;
-    CloseOnlyUntitled();
-    try {
-        OpenOrActivate(Q(RecentFiles[slot]));
-    } catch (const EError& e) {
-        e.Report(false);
-        CRecentFileList{RecentFiles}.Remove(slot);
-        SaveSettings();
-    }
+    documents_->Reopen(index);
     ScheduleUpdate();
 }
 
@@ -842,7 +670,7 @@ int TEditorForm::EditorTabGetImageIndex(int tab) const
     const CZORVSource* document = Document(tab);
     if (!document)
         return -1;
-    if (document == ProjectSource)
+    if (document == documents_->ProjectSource())
         return kImageProjectSource;
     if (document->Project())
         return kImageProjectPage;
@@ -907,7 +735,7 @@ void TEditorForm::GotoLine(const TLinInfo& info)
 {
     const TLinInfo where = info;  // the line may go with the list
     OpenOrActivate(Q(where.fileName));
-    CZORVSource* document = Document(FindTab(Q(where.fileName)));
+    CZORVSource* document = Document(documents_->Find(where.fileName));
     if (!document)
         return;
     document->CentreLine(where.line);
@@ -1057,22 +885,9 @@ void TEditorForm::showEvent(QShowEvent* event)
     }
 }
 
-bool TEditorForm::FormCloseQuery()
-{
-    try {
-        while (DocumentCount() > 0)
-            if (!CloseDocument(0))
-                return false;
-    } catch (const EError& e) {
-        ReportSaveFailure(e);
-        return false;
-    }
-    return true;
-}
-
 void TEditorForm::closeEvent(QCloseEvent* event)
 {
-    if (FormCloseQuery())
+    if (documents_->CloseAll())
         event->accept();
     else
         event->ignore();

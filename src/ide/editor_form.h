@@ -9,9 +9,12 @@
 //    from then on ActionList1Update alone decides whether it is enabled.
 //    Handlers run through RunCommand, which reports an EError as one status
 //    line and shows any other exception in a message box.
-//  - Documents: DocumentCount(), Document(tab), ActiveEditor() (nullptr with
-//    no tab), ActiveDocument() (IDE 1 with no tab), OpenOrActivate(path),
-//    NewDocument(path), SaveDocument(doc), CloseDocument(tab), AddToRecent(doc).
+//  - Documents: the document manager (Documents()) keeps their life cycle;
+//    the window shows each as a tab and answers the manager's questions.
+//    DocumentCount(), Document(tab), ActiveEditor() (nullptr with no tab),
+//    ActiveDocument() (IDE 1 with no tab), OpenOrActivate(path),
+//    NewDocument(path), SaveDocument(doc), CloseDocument(tab), AddToRecent(doc)
+//    forward to it.
 //  - Messages: StatusList (also the process-wide StatusSink), ClearMessages(),
 //    GotoLine(info).
 //  - Questions and dialogs: Prompter(); tests put their own in the services.
@@ -20,7 +23,7 @@
 //    placement through ApplyPlacementHook. The services' SaveOptions and
 //    ReReadEditorFont default to the process-wide ones of options_store.h.
 //  - Projects: the services' LoadProject makes the project of a document
-//    whose ".cpf" exists; ProjectSource is the active project's main document.
+//    whose ".cpf" exists; ProjectSource() is the active project's main document.
 //  - Session: the services' SessionState tells the enabling rules whether a
 //    device link exists and runs; OnFirstIdle runs once at the first idle.
 //    DebugPort() is the serial-port component (the port router) the device
@@ -41,6 +44,7 @@
 
 #include "action_ids.h"
 #include "app/options_view.h"
+#include "document_manager.h"
 #include "document_project.h"
 
 class QAction;
@@ -86,7 +90,7 @@ struct TBreakpoint {
     CZORVSource* document = nullptr;
 };
 
-class TEditorForm : public QMainWindow, public OptionsView {
+class TEditorForm : public QMainWindow, public OptionsView, private CDocumentHost {
     Q_OBJECT
 public:
     static constexpr const char* kCaption = "Corvane Vorla IDE";
@@ -108,6 +112,7 @@ public:
     void ActionList1Update();
 
     // --- documents ------------------------------------------------------
+    CDocumentManager& Documents() { return *documents_; }
     int DocumentCount() const;
     CZORVSource* Document(int tab) const;
     int TabOf(const CZORVSource* document) const;
@@ -123,6 +128,9 @@ public:
     // False when the user cancelled; IDE 44 / IDE 17 when the save failed.
     bool CloseDocument(int tab);
     void AddToRecent(const CZORVSource& document);
+    // The main document of the active project, or nullptr.
+    CZORVSource* ProjectSource() const;
+    void SetProjectSource(CZORVSource* document);
 
     // --- messages -------------------------------------------------------
     TStatusList* StatusList = nullptr;
@@ -150,7 +158,6 @@ public:
     void RefreshGutterMarks();
 
     // --- state read by the enabling rules ------------------------------
-    CZORVSource* ProjectSource = nullptr;
     bool DebugActive = false;
     bool Jogging = false;
     bool AnyModified = false;
@@ -235,30 +242,31 @@ private:
     int EditorTabGetImageIndex(int tab) const;
     void UpdateTabImages();
     void FreeCommandKeys(CZORVSource& document);
-    void RemoveTab(int tab);
-    void ReportSaveFailure(const EError& error);
-    // Index of the tab whose document has this path (letter case aside), or -1.
-    int FindTab(const QString& path) const;
-    QString TakeChosenName(CZORVSource& document, const QString& chosen);
-    void WriteDocument(CZORVSource& document, const QString& path);
     void AppHint(const QString& hint);
     void AppIdle();
     void ReopenPanelAfterLine();
-    bool FormCloseQuery();
-    void CloseOnlyUntitled();
-    void SaveSettings();
-
     void OpenFileExecute();
-    void SaveFileExecute();
-    void SaveFileAsExecute();
-    void SaveAllExecute();
-    void CloseFileExecute();
+
+    // CDocumentHost: the editor pages, their tabs and the questions.
+    std::unique_ptr<CDocument> CreateDocument(const std::string& path) override;
+    void DocumentAdded(CDocument& document) override;
+    void DocumentClosing(CDocument& document) override;
+    void DocumentRemoved(int index, int active) override;
+    void DocumentActivated(int index) override;
+    void DocumentRenamed(CDocument& document) override;
+    void ProjectsChanged() override;
+    SaveAnswer AskSaveChanges(const CDocument& document) override;
+    std::string AskSaveName(const std::string& folder, const std::string& proposedName) override;
+    void ShowFileNotFound(const std::string& path) override;
+    std::unique_ptr<CDocumentProject> LoadProject(const std::string& cpfPath, const std::string& mainFile) override;
+    void SaveSettings() override;
 
     TEditorFormServices services_;
     std::unique_ptr<TIdePrompter> ownPrompter_;
     TIdePrompter* prompter_ = nullptr;
     std::array<QAction*, kActionCount> actions_{};
     std::array<std::function<void()>, kActionCount> handlers_{};
+    std::unique_ptr<CDocumentManager> documents_;
     CZORVSource* ActiveEditor_ = nullptr;
     TErrorWindow* errorWindow_ = nullptr;
     std::unique_ptr<CommPort> debugPort_;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document_project.h"
+#include "document.h"
 
 class QMenu;
 class QsciLexerJava;
@@ -23,11 +23,9 @@ struct CEditorOptions {
     bool tabIndent = true;
 };
 
-class CZORVSource : public QsciScintilla {
+class CZORVSource : public QsciScintilla, public CDocument {
     Q_OBJECT
 public:
-    static constexpr const char* kUntitled = "Untitled.java";
-
     // Marker numbers: gutter images, then whole-line colours.
     enum Marker { mkCurrentLineImage = 0, mkBreakPointImage = 1, mkBreakPointLine = 2, mkCurrentLineLine = 3 };
 
@@ -35,16 +33,21 @@ public:
     CZORVSource(QWidget* owner, const QString& path, const CEditorOptions& options);
     ~CZORVSource() override;
 
-    const std::string& FileName() const { return fileName_; }
-    const std::string& ShortName() const { return shortName_; }
-    void SetFileName(const std::string& path);
-    void SetShortName(const std::string& name);
-    bool IsUntitled() const { return fileName_ == kUntitled; }
+    const std::string& FileName() const override { return fileName_; }
+    const std::string& ShortName() const override { return shortName_; }
+    void SetFileName(const std::string& path) override;
+    void SetShortName(const std::string& name) override;
 
-    CDocumentProject* Project() const { return project_.get(); }
-    void SetProject(std::unique_ptr<CDocumentProject> project) { project_ = std::move(project); }
-    // The ".cpf" beside the source: same folder and name, extension ".cpf".
-    std::string ProjectFilePath() const;
+    bool IsModified() const override { return isModified(); }
+    void SetModified(bool modified) override { setModified(modified); }
+    bool IsReadOnly() const override { return isReadOnly(); }
+    void SetReadOnly(bool readOnly) override { setReadOnly(readOnly); }
+    void Load(const std::string& path) override { LoadFromFile(QString::fromStdString(path)); }
+    void Write(const std::string& path) override { WriteToFile(QString::fromStdString(path)); }
+
+    CDocumentProject* Project() const override { return project_.get(); }
+    void SetProject(std::unique_ptr<CDocumentProject> project) override { project_ = std::move(project); }
+    std::string ProjectFilePath() const override;
 
     int ExecLine = 0;  // 1-based line that last received the current-execution mark
 

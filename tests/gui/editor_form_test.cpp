@@ -786,7 +786,7 @@ private slots:
         QCOMPARE(QString::fromStdString(form->Document(0)->Project()->ProjectFileName()),
                  QFileInfo(Path("Hello.cpf")).absoluteFilePath());
         QVERIFY(!form->Document(1)->Project());
-        QCOMPARE(form->ProjectSource, form->Document(0));
+        QCOMPARE(form->ProjectSource(), form->Document(0));
         QCOMPARE(form->EditorTab->ShownImageIndex(0), TEditorForm::kImageProjectSource);
         QCOMPARE(form->EditorTab->ShownImageIndex(1), -1);
         QVERIFY(!form->EditorTab->tabIcon(0).isNull());
@@ -797,7 +797,7 @@ private slots:
         form->ActionList1Update();
         QVERIFY(Enabled(*form, ActionId::SelectProject));
         QVERIFY(!Enabled(*form, ActionId::MakeProject));
-        form->ProjectSource = nullptr;
+        form->SetProjectSource(nullptr);
         form->EditorTab->UpdateImages();
         QCOMPARE(form->EditorTab->ShownImageIndex(0), TEditorForm::kImageProjectPage);
         Trigger(*form, ActionId::CloseFile);

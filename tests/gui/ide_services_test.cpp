@@ -96,14 +96,14 @@ private slots:
         form->OpenOrActivate(dir.filePath("Blink.java"));
         CZORVSource* blink = form->ActiveEditor();
         QVERIFY(blink && ProjectOptionsOf(blink));
-        QCOMPARE(form->ProjectSource, blink);
+        QCOMPARE(form->ProjectSource(), blink);
         QCOMPARE(services.BuildClassPath(), std::string("/project/lib"));
 
         form->OpenOrActivate(dir.filePath("Other.java"));
         QVERIFY(!ProjectOptionsOf(form->ActiveEditor()));
         run(ActionId::MakeProject);
         QVERIFY(QFile::exists(dir.filePath("Other.cpf")));
-        QCOMPARE(form->ProjectSource, blink);  // the active project stays
+        QCOMPARE(form->ProjectSource(), blink);  // the active project stays
     }
 
     void damagedProjectFileIsReportedAndThePageOpensWithoutIt()
@@ -115,7 +115,7 @@ private slots:
         CZORVSource* page = form->ActiveEditor();
         QVERIFY(page && page->FileName() == dir.filePath("Bad.java").toStdString());
         QVERIFY(!ProjectOptionsOf(page));
-        QVERIFY(!form->ProjectSource);
+        QVERIFY(!form->ProjectSource());
         const QStringList lines = form->StatusList->Lines();
         QVERIFY2(!lines.isEmpty() && lines.last().contains("Error loading the project file."), qPrintable(lines.join('\n')));
         QVERIFY(form->CloseDocument(form->TabOf(page)));
@@ -134,11 +134,11 @@ private slots:
         form->OpenOrActivate(dir.filePath("B.java"));
         run(ActionId::MakeProject);
         CZORVSource* b = form->ActiveEditor();
-        QCOMPARE(form->ProjectSource, a);
+        QCOMPARE(form->ProjectSource(), a);
         QCOMPARE(form->EditorTab->ShownImageIndex(form->TabOf(a)), TEditorForm::kImageProjectSource);
         QCOMPARE(form->EditorTab->ShownImageIndex(form->TabOf(b)), TEditorForm::kImageProjectPage);
         run(ActionId::SelectProject);
-        QCOMPARE(form->ProjectSource, b);
+        QCOMPARE(form->ProjectSource(), b);
         QCOMPARE(form->EditorTab->ShownImageIndex(form->TabOf(a)), TEditorForm::kImageProjectPage);
         QCOMPARE(form->EditorTab->ShownImageIndex(form->TabOf(b)), TEditorForm::kImageProjectSource);
         QCOMPARE(services.BuildClassPath(), Options.ClassPath);

@@ -38,7 +38,7 @@ void SaveDesktop(TEditorForm& form)
 
 std::string TIdeServices::BuildClassPath() const
 {
-    return ::BuildClassPath(form ? form->ProjectSource : nullptr);
+    return ::BuildClassPath(form ? form->ProjectSource() : nullptr);
 }
 
 TIdeServices InstallIdeServices(TEditorForm& form)
@@ -73,8 +73,8 @@ TIdeServices InstallIdeServices(TEditorForm& form)
         -> std::unique_ptr<CDocumentProject> { return LoadProject(cpf, mainFile); };
     TProjectHost host;
     host.ShownPage = [f] { return f->ActiveEditor(); };
-    host.ProjectSource = [f] { return f->ProjectSource; };
-    host.SetProjectSource = [f](CZORVSource* page) { f->ProjectSource = page; };
+    host.ProjectSource = [f] { return f->ProjectSource(); };
+    host.SetProjectSource = [f](CZORVSource* page) { f->SetProjectSource(page); };
     host.RefreshTabImages = [f] { f->EditorTab->UpdateImages(); };
     host.HasDeviceSession = [f] {
         return f->Services().SessionState && f->Services().SessionState().hasDeviceLink;
