@@ -19,6 +19,8 @@
 #include "platform/comm_port_router.h"
 #include "platform/port_map.h"
 #include "platform/settings_store_qt.h"
+#include "cli_exit.h"
+#include "cli_options.h"
 
 
 namespace {
@@ -27,63 +29,64 @@ int g_argc = 1;
 char g_name[] = "corvane";
 char* g_argv[] = {g_name, nullptr};
 
-QSettingsStore& Store()
+// The command line reads the stored port map and never writes it: a device
+// seen for the first time gets its number for this run only, and a port
+// named on the command line changes no setting.
+class ReadOnlyStore : public SettingsStore {
+public:
+    int ReadIntSetting(const std::string& name) override { return store_.ReadIntSetting(name); }
+    std::string ReadStringSetting(const std::string& name) override { return store_.ReadStringSetting(name); }
+    void WriteIntSetting(const std::string&, int) override {}
+    void WriteStringSetting(const std::string&, const std::string&) override {}
+
+private:
+    QSettingsStore store_;
+};
+
+ReadOnlyStore& Store()
 {
-    static QSettingsStore store;
+    static ReadOnlyStore store;
     return store;
+}
+
+// "COM7" or "com7" -> 7; 0 for anything else.
+int ComNumber(const std::string& text)
+{
+    std::string digits = text;
+    if (digits.size() > 3 && (digits[0] == 'C' || digits[0] == 'c') && (digits[1] == 'O' || digits[1] == 'o') &&
+        (digits[2] == 'M' || digits[2] == 'm'))
+        digits = digits.substr(3);
+    if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    int n = std::stoi(digits);
+    return n >= 1 && n <= PortMap::kMaxPortNumber ? n : 0;
 }
 
 } // namespace
 
 bool CliHasVirtualModule() { return CORVANE_CLI_HAS_VM != 0; }
 
-CliDeviceArgs ParseDeviceArgs(const std::vector<std::string>& args)
+void AddDeviceOptions(CliOptions& options, bool json)
+{
+    options.Value("--port").Value("--debug-com");
+    if (json)
+        options.Flag("--json");
+}
+
+CliDeviceArgs DeviceArgsFrom(const CliOptions& options)
 {
     CliDeviceArgs out;
-    for (size_t i = 0; i < args.size(); i++) {
-        const std::string& a = args[i];
-        if (a == "--port" || a == "--debug-com") {
-            if (i + 1 >= args.size()) {
-                out.error = a + " needs a value";
-                return out;
-            }
-            const std::string& v = args[++i];
-            if (a == "--port") {
-                out.port = v;
-            } else {
-                char* end = nullptr;
-                long level = std::strtol(v.c_str(), &end, 10);
-                if (v.empty() || *end || level < 0 || level > 3) {
-                    out.error = "--debug-com takes a level from 0 to 3";
-                    return out;
-                }
-                out.debugComLevel = static_cast<int>(level);
-            }
-        } else if (a == "--json") {
-            out.json = true;
-        } else {
-            out.rest.push_back(a);
-        }
+    out.port = options.Get("--port");
+    if (options.Has("--port") && out.port.empty())
+        throw CliUsageError("--port needs a value");
+    if (options.Has("--debug-com")) {
+        const std::string level = options.Get("--debug-com");
+        if (level.size() != 1 || level[0] < '0' || level[0] > '3')
+            throw CliUsageError("--debug-com takes a level from 0 to 3, not '" + level + "'");
+        out.debugComLevel = level[0] - '0';
     }
+    out.json = options.Has("--json");
     return out;
-}
-
-int DeviceUsage(const char* command, const char* usage, const std::string& why)
-{
-    if (!why.empty())
-        std::fprintf(stderr, "corvane %s: %s\n", command, why.c_str());
-    std::fprintf(stderr, "Usage: corvane %s %s\n", command, usage);
-    return 2;
-}
-
-bool ParseSeconds(const std::string& text, int& seconds)
-{
-    char* end = nullptr;
-    long n = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end || n <= 0 || n > 86400)
-        return false;
-    seconds = static_cast<int>(n);
-    return true;
 }
 
 CliDevice::CliDevice()
@@ -131,29 +134,38 @@ bool CliDevice::ApplyOptions(const CliDeviceArgs& args, std::string& error)
     Options.DebugPort = 0;
     if (args.port.empty())
         return true;
-    if (args.port == kVirtualPortLocation) {
-        Options.DebugPort = kVirtualPortNumber;
-    } else {
-        char* end = nullptr;
-        long n = std::strtol(args.port.c_str(), &end, 10);
-        if (args.port.empty() || *end || n < 1 || n > PortMap::kMaxPortNumber) {
-            // A device path names its port through the map.
-            int number = map_->NumberFor(args.port);
-            if (number == 0) {
-                error = "no port number is free for " + args.port;
-                return false;
-            }
-            n = number;
+    std::vector<PortEntry> present = map_->ListPorts();
+    int number = args.port == kVirtualPortLocation ? kVirtualPortNumber : ComNumber(args.port);
+    if (number == 0) {
+        // A device path names a port only when that device is present now.
+        for (const PortEntry& p : present)
+            if (p.location == args.port)
+                number = p.number;
+        if (number == 0) {
+            error = "no serial port '" + args.port + "' is present (see 'corvane ports')";
+            return false;
         }
-        Options.DebugPort = static_cast<int>(n);
     }
-    if (Options.DebugPort == kVirtualPortNumber && !CliHasVirtualModule()) {
-        error = "this build has no virtual module";
+    if (number == kVirtualPortNumber && !CliHasVirtualModule()) {
+        error = "port '" + args.port + "' is the virtual module, which this build lacks";
         return false;
     }
-    if (map_->PortLocation(Options.DebugPort).empty()) {
-        error = "port " + args.port + " names no device";
+    bool isPresent = false;
+    for (const PortEntry& p : present)
+        isPresent = isPresent || p.number == number;
+    if (!isPresent) {
+        std::string location = map_->PortLocation(number);
+        error = "port '" + args.port + "' (COM" + std::to_string(number) +
+                (location.empty() ? "" : ", " + location) + ") is not present (see 'corvane ports')";
         return false;
     }
+    Options.DebugPort = number;
     return true;
+}
+
+std::string CliDevice::PortName(int number)
+{
+    std::string location = map_->PortLocation(number);
+    std::string name = "COM" + std::to_string(number);
+    return location.empty() ? name : name + " (" + location + ")";
 }

@@ -11,22 +11,19 @@
 class PortMap;
 class QCoreApplication;
 
+class CliOptions;
+
 // Options shared by the commands that talk to a module.
 struct CliDeviceArgs {
-    std::string port;          // "" automatic, "virtual", or a number
+    std::string port;          // "" automatic, "virtual", a number, "COMn" or a device path
     int debugComLevel = 0;
     bool json = false;
-    std::vector<std::string> rest;  // arguments not taken
-    std::string error;         // a malformed option, for the usage message
 };
 
-// Takes --port N|virtual, --debug-com LEVEL and --json out of args.
-CliDeviceArgs ParseDeviceArgs(const std::vector<std::string>& args);
-
-// Prints "corvane COMMAND: WHY" (when there is a reason) and the usage line to stderr; returns 2.
-int DeviceUsage(const char* command, const char* usage, const std::string& why);
-// A whole positive number of seconds (at most a day); false for anything else.
-bool ParseSeconds(const std::string& text, int& seconds);
+// Declares --port, --debug-com and (with json) --json on a command's parser.
+void AddDeviceOptions(CliOptions& options, bool json);
+// The device options given; throws CliUsageError for a malformed --debug-com.
+CliDeviceArgs DeviceArgsFrom(const CliOptions& options);
 
 // Everything a device command needs, alive for the command's run.
 class CliDevice {
@@ -39,8 +36,11 @@ public:
     PortList& Ports();
     // Sets DebugPort, the known-port list (present serial devices first, the
     // virtual module last) and the trace level from the arguments; false with
-    // a message for a port that names nothing.
+    // a message naming the port when --port names no port present now (the
+    // port map and the stored settings stay as they were).
     bool ApplyOptions(const CliDeviceArgs& args, std::string& error);
+    // "COM2 (/dev/ttyUSB0)": a port number with where it leads.
+    std::string PortName(int number);
     // The port numbers the automatic search tries, in order.
     std::vector<int> SearchOrder();
 

@@ -3,14 +3,34 @@
 
 #include <cstdio>
 
+namespace {
+CliStatusSink* g_current = nullptr;
+}
+
+CliStatusSink::CliStatusSink(std::string command) : command_(std::move(command)), previous_(g_current)
+{
+    g_current = this;
+}
+
+CliStatusSink::~CliStatusSink() { g_current = previous_; }
+
+CliStatusSink* CliStatusSink::Current() { return g_current; }
+
 void CliStatusSink::AppendStatusLine(const std::string& text, std::unique_ptr<TLinInfo> info)
 {
     // A line that carries an error key is a failure report.
     bool isError = info && !info->hasLocation && info->category != 0;
     FILE* out = isError ? stderr : stdout;
-    if (isError)
+    std::string line = text;
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    if (isError) {
         std::fflush(stdout);  // keep the order of interleaved lines
-    std::fwrite(text.data(), 1, text.size(), out);
+        line = "corvane " + command_ + ": " + line;
+        lastCategory_ = info->category;
+        lastNumber_ = info->number;
+    }
+    std::fwrite(line.data(), 1, line.size(), out);
     std::fputc('\n', out);
     std::fflush(out);
 }

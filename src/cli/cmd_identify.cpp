@@ -9,6 +9,8 @@
 #include "app/options.h"
 #include "cli_command.h"
 #include "cli_device.h"
+#include "cli_exit.h"
+#include "cli_options.h"
 #include "device/identify_scan.h"
 
 namespace {
@@ -17,19 +19,14 @@ const char* YesNo(bool b) { return b ? "Yes" : "No"; }
 
 int RunIdentify(const std::vector<std::string>& args)
 {
-    CliDeviceArgs parsed = ParseDeviceArgs(args);
-    if (!parsed.error.empty() || !parsed.rest.empty()) {
-        if (!parsed.error.empty())
-            std::fprintf(stderr, "corvane identify: %s\n", parsed.error.c_str());
-        std::fprintf(stderr, "Usage: corvane identify [--port N|virtual] [--debug-com LEVEL] [--json]\n");
-        return 2;
-    }
+    CliOptions options;
+    AddDeviceOptions(options, true);
+    options.Parse(args);
+    const CliDeviceArgs parsed = DeviceArgsFrom(options);
     CliDevice device;
     std::string error;
-    if (!device.ApplyOptions(parsed, error)) {
-        std::fprintf(stderr, "corvane identify: %s\n", error.c_str());
-        return 2;
-    }
+    if (!device.ApplyOptions(parsed, error))
+        throw CliFailure(kExitNoModule, error);
     // One port when it is named, else every known port in search order.
     std::vector<int> ports = Options.DebugPort ? std::vector<int>{Options.DebugPort} : KnownPorts();
     std::vector<IdentifyRow> rows = IdentifyScan(device.Port(), ports);
@@ -49,21 +46,29 @@ int RunIdentify(const std::vector<std::string>& args)
             list.append(o);
         }
         std::printf("%s", QJsonDocument(list).toJson(QJsonDocument::Indented).constData());
-        return 0;
+    } else {
+        std::printf("%-6s %-24s %-12s %-8s %-9s %-5s %s\n", "Port", "Location", "Device Type", "Version",
+                    "Loopback", "Echo", "Got Status");
+        for (size_t i = 0; i < rows.size(); i++) {
+            const IdentifyRow& r = rows[i];
+            std::printf("%-6s %-24s %-12s %-8s %-9s %-5s %s\n", r.port.c_str(),
+                        device.Ports().PortLocation(ports[i]).c_str(), r.deviceType.c_str(), r.version.c_str(),
+                        YesNo(r.loopback), YesNo(r.echo), YesNo(r.gotStatus));
+        }
     }
-    std::printf("%-6s %-24s %-12s %-8s %-9s %-5s %s\n", "Port", "Location", "Device Type", "Version", "Loopback",
-                "Echo", "Got Status");
-    for (size_t i = 0; i < rows.size(); i++) {
-        const IdentifyRow& r = rows[i];
-        std::printf("%-6s %-24s %-12s %-8s %-9s %-5s %s\n", r.port.c_str(),
-                    device.Ports().PortLocation(ports[i]).c_str(), r.deviceType.c_str(), r.version.c_str(),
-                    YesNo(r.loopback), YesNo(r.echo), YesNo(r.gotStatus));
-    }
-    return 0;
+    std::fflush(stdout);
+    for (const IdentifyRow& r : rows)
+        if (!r.deviceType.empty())
+            return kExitSuccess;
+    std::string tried;
+    for (int n : ports)
+        tried += (tried.empty() ? "" : ", ") + device.PortName(n);
+    throw CliFailure(kExitNoModule, "no module answered on " + (tried.empty() ? std::string("any port") : tried));
 }
 
-CliRegistrar reg{"identify", "[--port N|virtual] [--debug-com LEVEL] [--json]",
-                 "Probes the known ports for a module (port, device type, version, loopback, echo, status)",
+CliRegistrar reg{"identify", "[--port N|virtual|PATH] [--debug-com LEVEL] [--json]",
+                 "Probes the known ports for a module (port, device type, version, loopback, echo, status); "
+                 "exits 4 when no module answers",
                  RunIdentify};
 
 } // namespace

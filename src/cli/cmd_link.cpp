@@ -8,39 +8,29 @@
 #include "app/options.h"
 #include "app/status.h"
 #include "cli_command.h"
+#include "cli_exit.h"
+#include "cli_options.h"
 #include "linker/ctov_linker.h"
 #include "linker/main_argument.h"
 
 namespace {
 
-int Usage()
+// "1 class", "2 classes".
+std::string Count(int n, const char* one, const char* many)
 {
-    std::fprintf(stderr, "Usage: corvane link MAIN [--classpath \"DIRS\"] [--output FILE] [--listing] [--trace]\n");
-    return 2;
+    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 int RunLink(const std::vector<std::string>& args)
 {
-    std::string main, classPath, output;
-    bool listing = false, trace = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if ((a == "--classpath" || a == "-classpath" || a == "--output" || a == "-o") && i + 1 < args.size()) {
-            (a == "--output" || a == "-o" ? output : classPath) = args[++i];
-        } else if (a == "--listing") {
-            listing = true;
-        } else if (a == "--trace") {
-            trace = true;
-        } else if (!a.empty() && a[0] == '-') {
-            return Usage();
-        } else if (main.empty()) {
-            main = a;
-        } else {
-            return Usage();
-        }
-    }
-    if (main.empty())
-        return Usage();
+    CliOptions options;
+    options.Value("--classpath", {"-classpath"}).Value("--output", {"-o"}).Flag("--listing").Flag("--trace");
+    options.Positional(1, 1, "main class");
+    options.Parse(args);
+    const std::string main = options.Positionals()[0];
+    const std::string classPath = options.Get("--classpath");
+    std::string output = options.Get("--output");
+    const bool listing = options.Has("--listing"), trace = options.Has("--trace");
 
     const std::string cwd = std::filesystem::current_path().string();
     const MainArgument target = ParseMainArgument(main, cwd);
@@ -57,13 +47,16 @@ int RunLink(const std::vector<std::string>& args)
     try {
         linker.Link(target.className, searchPath, output, cwd);
     } catch (const EError& e) {
-        e.Report();
-        return 1;
+        throw CliFailure(kExitBuildFailed, e.ReportText());
     }
-    StatusPrintf("Linked %s: %d bytes, %d classes, %d strings, %d static fields -> %s", target.className.c_str(),
-                 linker.ImageSize(), linker.ClassCount(), linker.StringCount(), linker.StaticFieldCount(),
-                 output.c_str());
-    return 0;
+    // Each static field takes one 2-byte slot: the byte count is the header's (and tov.out's).
+    const std::string summary = Count(linker.ImageSize(), "byte", "bytes") + ", " +
+                                Count(linker.ClassCount(), "class", "classes") + ", " +
+                                Count(linker.StringCount(), "string", "strings") + ", " +
+                                Count(linker.StaticFieldCount(), "static field", "static fields") + " (" +
+                                Count(linker.StaticBytes(), "static byte", "static bytes") + ")";
+    StatusPrintf("Linked %s: %s -> %s", target.className.c_str(), summary.c_str(), output.c_str());
+    return kExitSuccess;
 }
 
 CliRegistrar reg{"link", "MAIN [--classpath \"DIRS\"] [--output FILE] [--listing] [--trace]",

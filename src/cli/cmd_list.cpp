@@ -1,12 +1,13 @@
 // `corvane list`: prints a program image as a readable dump.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/eerror.h"
+#include "app/file_bytes.h"
 #include "cli_command.h"
+#include "cli_exit.h"
+#include "cli_options.h"
 #include "linker/tov_dump.h"
 #include "linker/tov_image.h"
 
@@ -14,25 +15,20 @@ namespace {
 
 int RunList(const std::vector<std::string>& args)
 {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "Usage: corvane list FILE.tov\n");
-        return 2;
-    }
-    std::ifstream in(args[0], std::ios::binary);
-    if (!in) {
-        EError(ecIDE, 2, args[0]).Report();
-        return 1;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CliOptions options;
+    options.Positional(1, 1, "image file");
+    options.Parse(args);
+    std::vector<uint8_t> bytes = ReadFileBytes(options.Positionals()[0]);
+    std::string text;
     try {
         CTOVImage image(std::move(bytes));
-        const std::string text = DumpTOVImage(image);
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        text = DumpTOVImage(image);
     } catch (const EError& e) {
-        e.Report();
-        return 1;
+        // Not a program image: a bad input file, not a failed build.
+        throw CliFailure(kExitError, e.ReportText());
     }
-    return 0;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return kExitSuccess;
 }
 
 CliRegistrar reg{"list", "FILE.tov", "Prints a program image: header, classes, methods, code and strings.", RunList};

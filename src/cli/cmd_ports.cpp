@@ -9,17 +9,17 @@
 
 #include "cli_command.h"
 #include "cli_device.h"
+#include "cli_options.h"
 #include "platform/port_map.h"
 
 namespace {
 
 int RunPorts(const std::vector<std::string>& args)
 {
-    CliDeviceArgs parsed = ParseDeviceArgs(args);
-    if (!parsed.error.empty() || !parsed.rest.empty() || !parsed.port.empty()) {
-        std::fprintf(stderr, "Usage: corvane ports [--json]\n");
-        return 2;
-    }
+    CliOptions options;
+    options.Flag("--json");
+    options.Parse(args);
+    const bool json = options.Has("--json");
     CliDevice device;
     std::vector<PortEntry> present = device.Ports().ListPorts();
     std::set<int> presentNumbers;
@@ -45,7 +45,7 @@ int RunPorts(const std::vector<std::string>& args)
         rows.push_back(row);
     }
 
-    if (parsed.json) {
+    if (json) {
         QJsonArray list;
         for (const Row& r : rows) {
             QJsonObject o;

@@ -10,6 +10,8 @@
 #include "app/options.h"
 #include "cli_command.h"
 #include "cli_device.h"
+#include "cli_exit.h"
+#include "cli_options.h"
 #include "cli_program.h"
 #include "device/input_slots.h"
 #include "device/linker_debug_map.h"
@@ -18,64 +20,57 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "FILE.java [--classpath DIRS] [--port N|virtual] [--input TEXT|-] [--debug-com LEVEL] [--timeout SECONDS]";
+constexpr const char* kUsage = "FILE.java [--classpath DIRS] [--port N|virtual|PATH] [--input TEXT|-] "
+                               "[--debug-com LEVEL] [--timeout SECONDS]";
 
-int Usage(const std::string& why) { return DeviceUsage("run", kUsage, why); }
+// The error's report with the port(s) it concerns: the catalogue's texts do not name them.
+std::string WithPortsTried(const EError& e, CliDevice& device)
+{
+    std::string text = e.ReportText();
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    std::string tried;
+    for (int n : Options.DebugPort ? std::vector<int>{Options.DebugPort} : device.SearchOrder())
+        tried += (tried.empty() ? "" : ", ") + device.PortName(n);
+    return text + " Port" + (Options.DebugPort ? "" : "s") + " tried: " + tried + ".";
+}
 
 int RunRun(const std::vector<std::string>& args)
 {
-    CliDeviceArgs parsed = ParseDeviceArgs(args);
-    if (!parsed.error.empty())
-        return Usage(parsed.error);
-    std::string file, classPath, input;
-    bool hasInput = false;
-    int timeoutSeconds = 0;
-    for (size_t i = 0; i < parsed.rest.size(); i++) {
-        const std::string& a = parsed.rest[i];
-        bool hasValue = i + 1 < parsed.rest.size();
-        if (a == "--classpath" || a == "-classpath") {
-            if (!hasValue)
-                return Usage(a + " needs a value");
-            classPath = parsed.rest[++i];
-        } else if (a == "--input") {
-            if (!hasValue)
-                return Usage("--input needs a value");
-            input = parsed.rest[++i];
-            hasInput = true;
-        } else if (a == "--timeout") {
-            if (!hasValue || !ParseSeconds(parsed.rest[++i], timeoutSeconds))
-                return Usage("--timeout takes a number of seconds");
-        } else if (file.empty() && !a.empty() && a[0] != '-') {
-            file = a;
-        } else {
-            return Usage("unexpected argument '" + a + "'");
-        }
-    }
-    if (file.empty())
-        return Usage("no source file given");
+    CliOptions options;
+    options.Value("--classpath", {"-classpath"}).Value("--input").Value("--timeout");
+    AddDeviceOptions(options, false);
+    options.Positional(1, 1, "source file");
+    options.Parse(args);
+    const CliDeviceArgs parsed = DeviceArgsFrom(options);
+    const std::string file = options.Positionals()[0];
+    const std::string classPath = options.Get("--classpath");
+    const bool hasInput = options.Has("--input");
+    const std::string input = options.Get("--input");
+    const int64_t timeoutMs = options.Has("--timeout") ? ParseDurationMs("--timeout", options.Get("--timeout")) : 0;
 
     UseStderrForStatus();
     CliDevice device;
     std::string error;
     if (!device.ApplyOptions(parsed, error))
-        return Usage(error);
+        throw CliFailure(kExitNoModule, error);
 
     namespace fs = std::filesystem;
     fs::path source = fs::absolute(file);
-    if (!fs::exists(source)) {
-        std::fprintf(stderr, "corvane run: %s does not exist\n", file.c_str());
-        return 2;
-    }
+    if (!fs::is_regular_file(source))
+        throw CliFailure(kExitError, file + (fs::exists(source) ? " is no source file" : " does not exist"));
     std::string folder = source.parent_path().string();
     std::string linkPath = JoinClassPath(JoinClassPath(folder, classPath), CliClassLibrary());
-    if (!CompileWithJavac(source.string(), linkPath, error)) {
-        std::fprintf(stderr, "corvane run: %s\n", error.c_str());
-        return 1;
-    }
+    if (!CompileWithJavac(source.string(), linkPath, error))
+        throw CliFailure(kExitBuildFailed, error);
 
+    LinkedProgram program;
     try {
-        LinkedProgram program = LinkProgram(source.stem().string(), linkPath, "");
+        program = LinkProgram(source.stem().string(), linkPath, "");
+    } catch (const EError& e) {
+        throw CliFailure(kExitBuildFailed, e.ReportText());
+    }
+    {
         TSXComm comm(device.Port());
         comm.SetDebugMap(program.debugMap.get());
         ProgramRunner runner(comm, [](const std::string& text) {
@@ -93,33 +88,29 @@ int RunRun(const std::vector<std::string>& args)
             inputSlot = std::make_unique<TextInputSlot>(input);
         runner.SetInput(inputSlot.get());
 
-        comm.Open();
+        try {
+            comm.Open();
+        } catch (const EError& e) {
+            // Name the port that was tried: the catalogue's texts do not.
+            throw CliFailure(CliExitCodeFor(e.Category(), e.Number()), WithPortsTried(e, device));
+        }
         comm.DownloadTovFile(program.image.data(), program.image.size(), false);
         comm.Reset(true);
         // The reset started the program.
         comm.SetRunning(true);
         const int errorsBefore = StderrErrorReports();
-        ProgramRunner::Outcome outcome = runner.Serve(timeoutSeconds * 1000);
+        ProgramRunner::Outcome outcome = runner.Serve(static_cast<int>(timeoutMs));
         comm.Close();
-        if (outcome == ProgramRunner::Outcome::TimedOut) {
-            std::fprintf(stderr, "corvane run: the program did not end within %d seconds\n", timeoutSeconds);
-            return 3;
-        }
-        if (runner.exceptionSeen) {
-            std::fprintf(stderr, "corvane run: unhandled exception %s at %s:%d\n", runner.exceptionClass.c_str(),
-                         runner.exceptionFile.c_str(), runner.exceptionLine);
-            return 1;
-        }
+        if (outcome == ProgramRunner::Outcome::TimedOut)
+            throw CliFailure(kExitTimeOut, "the program did not end within " + options.Get("--timeout") + " s");
+        if (runner.exceptionSeen)
+            throw CliFailure(kExitProgramThrew, "unhandled exception " + runner.exceptionClass + " at " +
+                                                    runner.exceptionFile + ":" + std::to_string(runner.exceptionLine));
         // A report the link could not place (an exception of no known class,
         // an unknown bytecode) ended the program just as badly.
-        if (StderrErrorReports() > errorsBefore) {
-            std::fprintf(stderr, "corvane run: the program ended with an error\n");
-            return 1;
-        }
-        return 0;
-    } catch (const EError& e) {
-        e.Report();
-        return 1;
+        if (StderrErrorReports() > errorsBefore)
+            throw CliFailure(kExitProgramThrew, "the program ended with an error");
+        return kExitSuccess;
     }
 }
 

@@ -2,59 +2,89 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/options.h"
 #include "cli_command.h"
 #include "cli_device.h"
+#include "cli_exit.h"
+#include "cli_options.h"
+#include "cli_program.h"
+#include "cli_status_sink.h"
 #include "device/linker_debug_map.h"
 #include "device/test_mode.h"
+#include "linker/main_argument.h"
 
 namespace {
 
-constexpr const char* kUsage = "CLASS [--classpath DIRS] [--port N|virtual] [--debug-com LEVEL] [--timeout SECONDS]";
-
-int Usage(const std::string& why) { return DeviceUsage("test", kUsage, why); }
-
 int RunTest(const std::vector<std::string>& args)
 {
-    CliDeviceArgs parsed = ParseDeviceArgs(args);
-    if (!parsed.error.empty())
-        return Usage(parsed.error);
+    CliOptions options;
+    options.Value("--classpath", {"-classpath"}).Value("--timeout");
+    AddDeviceOptions(options, false);
+    options.Positional(1, 1, "class");
+    options.Parse(args);
+    const CliDeviceArgs deviceArgs = DeviceArgsFrom(options);
+
     TestModeSetup setup;
-    bool haveClass = false;
-    for (size_t i = 0; i < parsed.rest.size(); i++) {
-        const std::string& a = parsed.rest[i];
-        bool hasValue = i + 1 < parsed.rest.size();
-        if (a == "--classpath" || a == "-classpath") {
-            if (!hasValue)
-                return Usage(a + " needs a value");
-            setup.classPath = parsed.rest[++i];
-        } else if (a == "--timeout") {
-            int seconds = 0;
-            if (!hasValue || !ParseSeconds(parsed.rest[++i], seconds))
-                return Usage("--timeout takes a number of seconds");
-            setup.timeLimitMs = seconds * 1000;
-        } else if (!haveClass && !a.empty() && a[0] != '-') {
-            setup.testFile = a;
-            haveClass = true;
-        } else {
-            return Usage("unexpected argument '" + a + "'");
-        }
+    const std::string given = options.Positionals()[0];
+    setup.classPath = options.Get("--classpath");
+    if (options.Has("--timeout"))
+        setup.timeLimitMs = static_cast<int>(ParseDurationMs("--timeout", options.Get("--timeout")));
+
+    // A source file is compiled first, as `corvane run` does; its class is then
+    // found beside it. The image goes beside the class, as `corvane link` puts it.
+    namespace fs = std::filesystem;
+    const MainArgument target = ParseMainArgument(given, fs::current_path().string());
+    std::string outputName = given;
+    if (fs::path(given).extension() == ".java") {
+        if (!fs::is_regular_file(given))
+            throw CliFailure(kExitError, given + " is no source file");
+        setup.classPath = JoinClassPath(JoinClassPath(target.folder, setup.classPath), CliClassLibrary());
+        std::string error;
+        if (!CompileWithJavac(fs::absolute(given).string(), setup.classPath, error))
+            throw CliFailure(kExitBuildFailed, error);
     }
-    if (!haveClass)
-        return Usage("no class given");
+    setup.testFile = target.className;
+    outputName = target.imagePath;
+
     CliDevice device;
     std::string error;
-    if (!device.ApplyOptions(parsed, error))
-        return Usage(error);
+    if (!device.ApplyOptions(deviceArgs, error))
+        throw CliFailure(kExitNoModule, error);
     setup.terminal = [](const std::string& text) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
     };
-    return RunTestMode(setup, device.Port(), LinkProgram);
+    bool linkFailed = false;
+    auto link = [&](const std::string& mainClass, const std::string& classPath, const std::string&) {
+        try {
+            return LinkProgram(mainClass, classPath, outputName);
+        } catch (...) {
+            linkFailed = true;
+            throw;
+        }
+    };
+    switch (RunTestMode(setup, device.Port(), link)) {
+    case 0:
+        return kExitSuccess;
+    case 2:
+        throw CliFailure(kExitTimeOut, "the program did not end within " + options.Get("--timeout") + " s");
+    default:
+        break;
+    }
+    // The failure has been reported as an error line; its key tells which kind it was.
+    if (linkFailed)
+        return kExitBuildFailed;
+    const CliStatusSink* sink = CliStatusSink::Current();
+    if (sink && sink->LastErrorCategory() != 0)
+        return CliExitCodeFor(sink->LastErrorCategory(), sink->LastErrorNumber());
+    return kExitProgramThrew;
 }
 
-CliRegistrar reg{"test", kUsage,
-                 "Test mode: links CLASS, runs it and writes its unhandled exception to ZORV.out", RunTest};
+CliRegistrar reg{"test", "CLASS|FILE.java [--classpath DIRS] [--port N|virtual|PATH] [--debug-com LEVEL] [--timeout SECONDS]",
+                 "Test mode: links CLASS (a .java file is compiled first), runs it and writes its unhandled "
+                 "exception to ZORV.out; the image goes beside the class as NAME.tov",
+                 RunTest};
 
 } // namespace

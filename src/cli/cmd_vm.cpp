@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -14,7 +12,10 @@
 #endif
 
 #include "app/eerror.h"
+#include "app/file_bytes.h"
 #include "cli_command.h"
+#include "cli_exit.h"
+#include "cli_options.h"
 #include "cli_program.h"
 #include "linker/ctov_linker.h"
 #include "linker/device_isa.h"
@@ -25,21 +26,6 @@ namespace {
 
 constexpr const char* kUsage =
     "FILE.tov [--classpath DIRS] [--main CLASS] [--timeout SECONDS] [--steps N] [--trace]";
-
-// Exit statuses.
-constexpr int kExitEnded = 0;
-constexpr int kExitException = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitFault = 3;
-constexpr int kExitTimeout = 4;
-
-int Usage(const std::string& why)
-{
-    if (!why.empty())
-        std::fprintf(stderr, "corvane vm: %s\n", why.c_str());
-    std::fprintf(stderr, "Usage: corvane vm %s\n", kUsage);
-    return kExitUsage;
-}
 
 // The terminal is the console: text to stdout, input from stdin.
 class ConsoleHost : public VmHost {
@@ -96,62 +82,29 @@ std::unique_ptr<CTOVLinker> DebugMap(const std::filesystem::path& tov, const std
 
 int RunVm(const std::vector<std::string>& args)
 {
-    std::string file, classPath, mainClass;
-    double timeoutSeconds = 0;
-    uint64_t steps = 0;
-    bool trace = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        bool hasValue = i + 1 < args.size();
-        if (a == "--classpath" && hasValue)
-            classPath = args[++i];
-        else if (a == "--main" && hasValue)
-            mainClass = args[++i];
-        else if (a == "--timeout" && hasValue) {
-            try {
-                timeoutSeconds = std::stod(args[++i]);
-            } catch (...) {
-                return Usage("--timeout needs a number of seconds");
-            }
-        } else if (a == "--steps" && hasValue) {
-            try {
-                steps = std::stoull(args[++i]);
-            } catch (...) {
-                return Usage("--steps needs a number");
-            }
-        } else if (a == "--trace")
-            trace = true;
-        else if (!a.empty() && a[0] == '-')
-            return Usage("unknown option " + a);
-        else if (file.empty())
-            file = a;
-        else
-            return Usage("one image at a time");
-    }
-    if (file.empty())
-        return Usage("no image named");
+    CliOptions options;
+    options.Value("--classpath").Value("--main").Value("--timeout").Value("--steps").Flag("--trace");
+    options.Positional(1, 1, "image file");
+    options.Parse(args);
+    const std::string file = options.Positionals()[0];
+    const std::string classPath = options.Get("--classpath"), mainClass = options.Get("--main");
+    const int64_t timeoutMs = options.Has("--timeout") ? ParseDurationMs("--timeout", options.Get("--timeout")) : 0;
+    const uint64_t steps = options.Has("--steps") ? ParseCount("--steps", options.Get("--steps"), kMaxSteps) : 0;
+    const bool trace = options.Has("--trace");
     UseStderrForStatus();
 
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "corvane vm: cannot read %s\n", file.c_str());
-        return kExitUsage;
-    }
-    std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (image.size() > kModuleMemorySize) {
-        std::fprintf(stderr, "corvane vm: %s is %zu bytes, more than the module's %u bytes of memory\n", file.c_str(),
-                     image.size(), kModuleMemorySize);
-        return kExitFault;
-    }
+    std::vector<uint8_t> image = ReadFileBytes(file);
+    if (image.size() > kModuleMemorySize)
+        throw CliFailure(kExitError, file + " is " + std::to_string(image.size()) +
+                                         " bytes, more than the module's " + std::to_string(kModuleMemorySize) +
+                                         " bytes of memory");
 
     ConsoleHost host;
     SteadyVmClock clock;
     VmInterpreter vm(host, clock);
     vm.LoadImage(image.data(), image.size());
-    if (!vm.StartProgram()) {
-        std::fprintf(stderr, "corvane vm: %s is not a program image the module can run\n", file.c_str());
-        return kExitFault;
-    }
+    if (!vm.StartProgram())
+        throw CliFailure(kExitError, file + " is not a program image the module can run");
     vm.SetStepLimit(steps);
     if (trace) {
         vm.SetTrace([&vm](uint16_t pc) {
@@ -163,12 +116,12 @@ int RunVm(const std::vector<std::string>& args)
     }
 
     using Clock = std::chrono::steady_clock;
-    auto deadline = Clock::now() + std::chrono::microseconds(static_cast<int64_t>(timeoutSeconds * 1e6));
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         VmStop stop = vm.Run(1000000);
-        if (timeoutSeconds > 0 && Clock::now() >= deadline) {
-            std::fprintf(stderr, "corvane vm: time-out after %g s\n", timeoutSeconds);
-            return kExitTimeout;
+        if (timeoutMs > 0 && Clock::now() >= deadline) {
+            std::fflush(stdout);
+            throw CliFailure(kExitTimeOut, "the program did not end within " + options.Get("--timeout") + " s");
         }
         switch (stop) {
         case VmStop::Budget:
@@ -178,7 +131,7 @@ int RunVm(const std::vector<std::string>& args)
             uint64_t now = clock.NowMicros();
             uint64_t wake = vm.WakeAt();
             uint64_t wait = wake > now ? wake - now : 0;
-            if (timeoutSeconds > 0)
+            if (timeoutMs > 0)
                 wait = std::min<uint64_t>(wait, 10000);
             std::this_thread::sleep_for(std::chrono::microseconds(wait));
             continue;
@@ -189,26 +142,28 @@ int RunVm(const std::vector<std::string>& args)
                 auto linker = DebugMap(file, mainClass, classPath, image);
                 std::fflush(stdout);
                 std::printf("%s\n", UnhandledExceptionText(linker.get(), e.classOffset, e.pc).c_str());
-                return kExitException;
+                return kExitProgramThrew;
             }
-            return kExitEnded;
+            return kExitSuccess;
         case VmStop::UnknownOpcode:
+        {
             std::fflush(stdout);
-            std::fprintf(stderr, "corvane vm: unknown bytecode $%02X at pc %u\n", vm.HaltOpcode(), vm.Pc());
-            return kExitFault;
+            char text[64];
+            std::snprintf(text, sizeof text, "unknown bytecode $%02X at pc %u", vm.HaltOpcode(), vm.Pc());
+            throw CliFailure(kExitProgramThrew, text);
+        }
         case VmStop::StepLimit:
-            std::fprintf(stderr, "corvane vm: step limit of %llu instructions reached\n",
-                         static_cast<unsigned long long>(steps));
-            return kExitTimeout;
+            std::fflush(stdout);
+            throw CliFailure(kExitTimeOut, "step limit of " + std::to_string(steps) + " instructions reached");
         case VmStop::NoProgram:
-            return kExitFault;
+            throw CliFailure(kExitError, file + " holds no program to run");
         }
     }
 }
 
 CliRegistrar reg{"vm", kUsage,
                  "Runs a program image on the virtual module: terminal on the console; exit 0 at the end, 1 for an "
-                 "unhandled exception, 3 for a fault, 4 for --timeout or --steps",
+                 "unhandled exception or a fault, 5 for --timeout or --steps",
                  RunVm};
 
 }  // namespace

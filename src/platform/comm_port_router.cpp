@@ -62,7 +62,17 @@ void CommPortRouter::Close()
 
 bool CommPortRouter::IsOpen() const { return active_ && active_->IsOpen(); }
 
-std::string CommPortRouter::ErrorText() const { return active_ ? active_->ErrorText() : error_; }
+std::string CommPortRouter::ErrorText() const
+{
+    if (!active_)
+        return error_;
+    // A serial device's error names the device the port number leads to.
+    std::string why = active_->ErrorText();
+    std::string location = number_ == kVirtualPortNumber ? std::string() : PortLocation(number_);
+    if (location.empty() || why.empty())
+        return why;
+    return location + ": " + why;
+}
 
 int CommPortRouter::LastErrorCode() const { return active_ ? active_->LastErrorCode() : 0; }
 

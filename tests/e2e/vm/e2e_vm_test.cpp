@@ -141,11 +141,12 @@ TEST_F(CliVm, UnhandledExceptionNamesClassAndLineWithTheClassFilesAtHand)
 
 TEST_F(CliVm, StepLimitAndBadImagesHaveTheirOwnStatus)
 {
-    EXPECT_EQ(RunCli(Tov("Recursion") + " --steps 1000").status, 4);
+    // The tool's exit codes: 5 a time or step limit, 6 a file that is no runnable image.
+    EXPECT_EQ(RunCli(Tov("Recursion") + " --steps 1000").status, 5);
     std::string junk = (dir / "junk.tov").string();
     std::ofstream(junk) << "not an image";
-    EXPECT_EQ(RunCli(junk).status, 3);
-    EXPECT_EQ(RunCli((dir / "missing.tov").string()).status, 2);
+    EXPECT_EQ(RunCli(junk).status, 6);
+    EXPECT_EQ(RunCli((dir / "missing.tov").string()).status, 6);
 }
 
 TEST_F(CliVm, TraceShowsEachInstructionWithItsPc)
@@ -157,7 +158,7 @@ TEST_F(CliVm, TraceShowsEachInstructionWithItsPc)
     unsigned mainRecord = image[4] << 8 | image[5];
     unsigned mainCode = image[mainRecord + 3] << 8 | image[mainRecord + 4];
     CliRun r = RunCli(tov + " --trace --steps 3", "/dev/null", true);
-    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.status, 5);
     std::stringstream lines(r.out);
     std::vector<std::string> trace;
     for (std::string line; std::getline(lines, line);)
@@ -181,7 +182,7 @@ TEST_F(CliVm, TerminalInputComesFromStandardInput)
     // At the end of the input the program waits for more: the time-out ends it.
     std::ofstream(input, std::ios::trunc) << "hello\n";
     CliRun cut = RunCli(tov + " --timeout 0.3", input);
-    EXPECT_EQ(cut.status, 4);
+    EXPECT_EQ(cut.status, 5);
     EXPECT_EQ(cut.out, "got HELLO\n");
 }
 
@@ -224,7 +225,7 @@ TEST_F(CliVm, TimeoutEndsAProgramWaitingOnAnOpenConsole)
     ::close(fds[1]);
     ASSERT_NE(done, 0) << "the run went on past its time-out";
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 4);
+    EXPECT_EQ(WEXITSTATUS(status), 5);
 }
 
 }  // namespace

@@ -70,14 +70,14 @@ TEST_F(Cli, LinkErrorsReadAsStatusLines)
     const auto copy = dir_ / "classes";
     std::filesystem::create_directories(copy);
     std::filesystem::copy_file(FixtureDir("linker_errors") + "/MissingUser.class", copy / "MissingUser.class");
-    EXPECT_EQ(Run("link MissingUser --classpath 'classes;" + FixtureDir("linker") + "' --output x.tov", out), 1);
+    EXPECT_EQ(Run("link MissingUser --classpath 'classes;" + FixtureDir("linker") + "' --output x.tov", out), 3);
     const size_t first = out.find("[ Error JVM-0017] Unable to load class file: `Gone'");
     const size_t second = out.find("[ Error LNK-0003] Unable to load class `Gone'.");
     EXPECT_NE(first, std::string::npos) << out;
     EXPECT_NE(second, std::string::npos) << out;
     EXPECT_LT(first, second);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "x.tov"));
-    EXPECT_EQ(Run("list x.tov", out), 1);
+    EXPECT_EQ(Run("list x.tov", out), 6);
     EXPECT_EQ(Run("link", out), 2);
 }
 

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The tool's command line as a user meets it: each case runs `corvane ARGS`
+# and checks the exit code and a text of its output (stdout and stderr
+# together). Usage: command_line.sh CORVANE HELLO.java CLASSES_DIR CLASSLIB
+# (CLASSES_DIR holds the class files of programs/).
+set -uo pipefail
+corvane=$1 hello=$2 classes=$3 classlib=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+mkdir folder.tov
+cp "$hello" Hello.java
+failures=0
+
+# check RC TEXT ARGS...: the exit code and a fixed text the output must hold.
+check() {
+    local want=$1 text=$2; shift 2
+    local out rc
+    out=$(timeout 60 "$corvane" "$@" 2>&1); rc=$?
+    if [ "$rc" != "$want" ] || ! grep -qF -- "$text" <<<"$out"; then
+        echo "FAIL: corvane $* -> exit $rc (want $want, text '$text'):"; echo "$out" | sed 's/^/    /'
+        failures=$((failures + 1))
+    fi
+}
+
+# Help, version and usage errors (exit 2, one "corvane CMD:" line and the usage).
+check 0 "Usage: corvane help [COMMAND]" help help
+check 0 "Usage: corvane vm FILE.tov" help vm
+check 0 "Usage: corvane link MAIN" link --help
+check 0 "5  the time limit" help
+check 0 "corvane 1." --version
+check 2 "corvane frob: unknown command" frob
+check 2 "corvane help: unknown command 'frob'" help frob
+check 2 "corvane link: unknown option --frob" link Hello --frob
+check 2 "corvane link: --output needs a value" link Hello --output
+check 2 "corvane list: unexpected argument 'b.tov'" list a.tov b.tov
+check 2 "corvane run: --port given twice" run Hello.java --port virtual --port virtual
+check 2 "corvane identify: --debug-com takes a level from 0 to 3" identify --debug-com 4
+
+# Durations and step counts: positive, bounded, plain decimals.
+for bad in nan -inf inf -5 0 0.0001 1e308 86401 0x10 5s ""; do
+    check 2 "corvane vm: --timeout takes a number of seconds" vm folder.tov --timeout "$bad"
+    check 2 "corvane run: --timeout takes a number of seconds" run Hello.java --timeout "$bad"
+    check 2 "corvane test: --timeout takes a number of seconds" test Hello --timeout "$bad"
+done
+for bad in 0 -1 1.5 1e3 99999999999999999999 1000000000001; do
+    check 2 "corvane vm: --steps takes a whole number from 1 to" vm folder.tov --steps "$bad"
+done
+
+# Files that cannot be read: named, with the reason, never an abort.
+check 6 "corvane list: [ Error IDE-0003] System error when reading \`folder.tov': is a folder" list folder.tov
+check 6 "corvane vm: [ Error IDE-0003] System error when reading \`folder.tov': is a folder" vm folder.tov
+check 6 "reading \`missing.tov': No such file or directory" list missing.tov
+check 6 "corvane run: folder.tov is no source file" run folder.tov
+
+# Ports that do not exist: named, an error, and the stored port map untouched.
+check 4 "no serial port 'abc' is present" run Hello.java --port abc
+check 4 "no serial port '/etc/passwd' is present" identify --port /etc/passwd
+check 4 "port 'COM42' (COM42) is not present" identify --port COM42
+if grep -rqs PortMap "${XDG_CONFIG_HOME:-$HOME/.config}"; then
+    echo "FAIL: the command line wrote the port map:"; grep -rs PortMap "${XDG_CONFIG_HOME:-$HOME/.config}"
+    failures=$((failures + 1))
+fi
+
+# The link summary's counts agree with the image header (2 bytes a static field), with plurals.
+summary=$(timeout 60 "$corvane" link Throws --classpath "$classes;$classlib" --output one.tov 2>&1)
+statics=$(timeout 60 "$corvane" list one.tov 2>&1 | sed -n 's/^ *static bytes *\([0-9]*\)$/\1/p')
+fields=$(( ${statics:-0} / 2 ))
+plural() { if [ "$1" = 1 ]; then echo "$1 $2"; else echo "$1 $3"; fi; }
+want="$(plural "$fields" "static field" "static fields") ($(plural "$statics" "static byte" "static bytes")) -> one.tov"
+if [ -z "$statics" ] || ! grep -qF -- "$want" <<<"$summary" || ! grep -qE '[0-9]+ classes, [0-9]+ strings' <<<"$summary"; then
+    echo "FAIL: link summary '$summary' does not hold '$want'"
+    failures=$((failures + 1))
+fi
+
+(( failures == 0 )) || { echo "$failures case(s) failed"; exit 1; }
+echo "command line: every case as expected"
