@@ -73,5 +73,14 @@ if [ -z "$statics" ] || ! grep -qF -- "$want" <<<"$summary" || ! grep -qE '[0-9]
     failures=$((failures + 1))
 fi
 
+# Test mode of a source file, as README shows it: compiled, linked and run; the
+# image beside the class, no file named after the class in the current folder.
+mkdir -p src
+cp "$hello" src/
+check 0 "" test "src/$(basename "$hello")" --port virtual --timeout 60
+name=$(basename "$hello" .java)
+[ -f ZORV.out ] && [ -f "src/$name.class" ] && [ -f "src/$name.tov" ] && [ ! -e "$name" ] || {
+    echo "FAIL: test of a source file left:"; ls -R; failures=$((failures + 1)); }
+
 (( failures == 0 )) || { echo "$failures case(s) failed"; exit 1; }
 echo "command line: every case as expected"
