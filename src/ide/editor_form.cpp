@@ -362,6 +362,12 @@ QString TEditorForm::StatusPanelText(int panel) const
     return panels_[panel]->text();
 }
 
+void TEditorForm::SetStatusPanelText(int panel, const QString& text)
+{
+    if (panel >= 0 && panel <= 3)
+        panels_[panel]->setText(text);
+}
+
 void TEditorForm::ConnectBuiltInCommands()
 {
     using A = ActionId;

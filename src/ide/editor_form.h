@@ -143,6 +143,7 @@ public:
     void SetStatusPanelHeight(int height);
     int StatusHeight = 80;
     QString StatusPanelText(int panel) const;
+    void SetStatusPanelText(int panel, const QString& text);
 
     // --- marks and breakpoints -----------------------------------------
     std::array<TBreakpoint, kMaxBreakpoints> Breakpoints{};

@@ -8,6 +8,7 @@
 #include "app/eerror.h"
 #include "app/options.h"
 #include "app/settings_store.h"
+#include "build/tcompile_command.h"
 #include "editor_form.h"
 #include "ide_prompter.h"
 #include "options/toptions_form.h"
@@ -114,6 +115,11 @@ TIdeServices InstallIdeServices(TEditorForm& form)
         if (CZORVSource* page = f->ActiveEditor())
             PrintExecute(f, page, QString::fromStdString(page->ShortName()));
     });
+
+    // Build commands: Compile.
+    s.compile = new TCompileCommand(form, [f] { return ::BuildClassPath(f->ProjectSource); });
+    TCompileCommand* compile = s.compile;
+    form.SetActionHandler(A::CompileFile, [compile] { compile->CompileFileExecute(); });
 
     // Window services.
     form.SetActionHandler(A::SaveDesktop, [f] { SaveDesktop(*f); });

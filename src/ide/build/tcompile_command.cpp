@@ -1,0 +1,106 @@
+// The Compile command: save, clear, compile, and the window's side of a compile.
+
+#include "build/tcompile_command.h"
+
+#include <QListWidget>
+#include <QStatusBar>
+#include <QThread>
+
+#include "app/eerror.h"
+#include "app/options.h"
+#include "editor_form.h"
+#include "platform/app_dir.h"
+#include "platform/qt_process_runner.h"
+#include "status_list.h"
+#include "zorv_source.h"
+
+namespace {
+constexpr const char* kCompileSuccessful = "Compile Successful";
+}
+
+TCompileCommand::TCompileCommand(TEditorForm& form, std::function<std::string()> classPath,
+                                 std::unique_ptr<ProcessRunner> runner)
+    : QObject(&form), form_(form), classPath_(std::move(classPath)),
+      runner_(runner ? std::move(runner) : std::make_unique<QtProcessRunner>())
+{
+}
+
+TCompileCommand::~TCompileCommand() = default;
+
+void TCompileCommand::CompileFileExecute()
+{
+    CZORVSource* page = form_.ActiveEditor();
+    if (!page)
+        return;
+    form_.ClearMessages();
+    try {
+        form_.SaveDocument(*page);
+    } catch (const EError& e) {
+        // The Save command's rule: a cancelled name dialog is the user's
+        // choice, a failed write is reported; the compile goes on.
+        if (!(e.Category() == ecIDE && e.Number() == 44))
+            e.Report(false);
+    }
+    // A document that still has no name is not on disk: the compiler would
+    // be given a file that does not exist.
+    if (page->IsUntitled())
+        throw EError(ecIDE, 44);
+    CompileSourceFile(*page);
+}
+
+bool TCompileCommand::CompileSourceFile(CZORVSource& page)
+{
+    // The success text of an earlier compile must not stand beside this
+    // compile's errors.
+    OnWindowThread([this] {
+        if (form_.StatusPanelText(3) == QLatin1String(kCompileSuccessful))
+            form_.SetStatusPanelText(3, QString());
+    });
+    CompileRequest request;
+    request.sourceFile = page.FileName();
+    request.compilerPath = Options.CompilerPath;
+    request.classPath = classPath_ ? classPath_() : Options.ClassPath;
+    request.workingDirectory = ApplicationDirectory();
+    request.traceCompiler = Options.debugLinker;
+    request.timeoutMs = timeoutMs;
+    return ::CompileSourceFile(*this, *runner_, request);
+}
+
+void TCompileCommand::SaveAllDocuments()
+{
+    OnWindowThread([this] {
+        // Like Save All: the first document that cannot be saved ends the
+        // saving; a failed write is reported, a cancelled dialog is not.
+        try {
+            for (int i = 0; i < form_.DocumentCount(); ++i)
+                form_.SaveDocument(*form_.Document(i));
+        } catch (const EError& e) {
+            if (!(e.Category() == ecIDE && e.Number() == 44))
+                e.Report(false);
+        }
+    });
+}
+
+void TCompileCommand::SelectFirstStatusLine()
+{
+    OnWindowThread([this] {
+        if (form_.StatusList->count() > 0)
+            form_.StatusList->setCurrentRow(0);
+    });
+}
+
+void TCompileCommand::ShowCompileSuccessful()
+{
+    OnWindowThread([this] {
+        form_.EditorStatus->clearMessage();
+        form_.SetStatusPanelText(3, QLatin1String(kCompileSuccessful));
+    });
+}
+
+void TCompileCommand::OnWindowThread(const std::function<void()>& work)
+{
+    if (QThread::currentThread() == form_.thread())
+        work();
+    else
+        QMetaObject::invokeMethod(&form_, work, Qt::BlockingQueuedConnection);
+}

@@ -1,0 +1,118 @@
+// The window's Compile command with the real corvane-javac: messages, their locations, the success text.
+#include <QAction>
+#include <QFile>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/options.h"
+#include "editor_form.h"
+#include "ide_test_support.h"
+#include "services/ide_services.h"
+#include "status_list.h"
+#include "zorv_source.h"
+
+class CompileCommandTest : public QObject {
+    Q_OBJECT
+    TestSettings settings;
+    TestPrompter prompter;
+    std::unique_ptr<TEditorForm> form;
+    QTemporaryDir dir;
+
+    void writeFile(const QString& name, const QByteArray& text)
+    {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    void compile()
+    {
+        form->ActionList1Update();
+        QAction* a = form->action(ActionId::CompileFile);
+        QVERIFY(a->isEnabled());
+        a->trigger();
+    }
+    QString lines() const { return form->StatusList->Lines().join('\n'); }
+
+private slots:
+    void init()
+    {
+        Options.CompilerPath = CORVANE_BIN_DIR "/corvane-javac";
+        Options.ClassPath = CORVANE_LIB_DIR;
+        TEditorFormServices s;
+        s.prompter = &prompter;
+        form = std::make_unique<TEditorForm>(s);
+        InstallIdeServices(*form);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void anErrorIsListedAndItsLineSelectsTheStretch()
+    {
+        writeFile("Broken.java", "public class Broken {\n    public static void main() {\n        int count = 3;\n"
+                                 "    }\n}\n");
+        form->OpenOrActivate(dir.filePath("Broken.java"));
+        CZORVSource* page = form->ActiveEditor();
+        QVERIFY(page);
+        // The edit is compiled: Compile saves the document first.
+        page->setText("public class Broken {\n    public static void main() {\n        int count = \"text\";\n"
+                      "    }\n}\n");
+        form->SetStatusPanelText(3, "Compile Successful");  // left from an earlier compile
+        compile();
+
+        QVERIFY(!page->isModified());
+        QCOMPARE(form->StatusList->count(), 1);
+        QVERIFY2(lines().startsWith("[Java Error] Broken.java(3):     Semantic Error: "), qPrintable(lines()));
+        QCOMPARE(form->StatusList->currentRow(), 0);
+        QVERIFY(form->StatusPanelText(3) != "Compile Successful");
+
+        // Another page in front; the double-click brings Broken.java back.
+        writeFile("Other.java", "public class Other {}\n");
+        form->OpenOrActivate(dir.filePath("Other.java"));
+        QListWidgetItem* item = form->StatusList->item(0);
+        const QPoint at = form->StatusList->visualItemRect(item).center();
+        QTest::mouseClick(form->StatusList->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(form->StatusList->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(form->ActiveEditor(), page);
+        QCOMPARE(page->selectedText(), QString("\"text\""));
+        int line = 0, column = 0;
+        page->getCursorPosition(&line, &column);
+        QCOMPARE(line, 2);
+    }
+
+    void aCleanCompileShowsTheSuccessText()
+    {
+        writeFile("Fine.java", "public class Fine {\n    static int count;\n    public static void main() {\n"
+                               "        count = 3;\n    }\n}\n");
+        form->OpenOrActivate(dir.filePath("Fine.java"));
+        StatusPrintf("an old line");
+        compile();
+        QCOMPARE(lines(), QString());
+        QCOMPARE(form->StatusPanelText(3), QString("Compile Successful"));
+        QVERIFY(QFile::exists(dir.filePath("Fine.class")));
+    }
+
+    void anUnnamedDocumentIsNotCompiledWhenItsSaveIsCancelled()
+    {
+        form->NewDocument({});
+        form->ActiveEditor()->setText("public class Untitled {}\n");
+        compile();
+        QCOMPARE(prompter.saveDialogs, 1);
+        QCOMPARE(lines(), QString("[ Error IDE-0044] File must be saved before compiling."));
+        QVERIFY(form->StatusPanelText(3) != "Compile Successful");
+    }
+
+    void aMissingCompilerIsReported()
+    {
+        Options.CompilerPath = dir.filePath("nowhere/corvane-javac").toStdString();
+        writeFile("Fine.java", "public class Fine {}\n");
+        form->OpenOrActivate(dir.filePath("Fine.java"));
+        compile();
+        QCOMPARE(lines(), QString("[ Error IDE-0033] Problem invoking the external compiler: Could not create process"));
+    }
+};
+
+QTEST_MAIN(CompileCommandTest)
+#include "compile_command_test.moc"
