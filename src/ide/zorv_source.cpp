@@ -9,15 +9,11 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
+#include "app/atomic_file_writer.h"
 #include "app/eerror.h"
 #include "java_highlighter.h"
 
@@ -141,36 +137,8 @@ void CZORVSource::WriteToFile(const QString& path)
     const bool asLatin1 =
         latin1_ && std::none_of(content.begin(), content.end(), [](QChar c) { return c.unicode() > 0xFF; });
     const QByteArray bytes = asLatin1 ? content.toLatin1() : content.toUtf8();
-    QSaveFile file(path);
-    // Never fall back to writing the old file in place: a failure must leave it whole.
-    file.setDirectWriteFallback(false);
-    auto fail = [&](int err) {
-        const std::string reason = file.errorString().toStdString();
-        file.cancelWriting();
-        throw EError(ecIDE, 17, path.toStdString(), err, reason.empty() ? std::string(std::strerror(err)) : reason);
-    };
-    errno = 0;
-    // Unbuffered, so that a short write (a full disk, a size limit) shows
-    // here and not in a buffer flush whose failure the commit would miss.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(errno);
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        errno = 0;
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            fail(errno ? errno : EIO);
-        done += n;
-    }
-#ifdef Q_OS_UNIX
-    // On the disk before the rename, so that a crash right after the save
-    // leaves the new text or the old one, never an empty file.
-    if (::fsync(file.handle()) != 0)
-        fail(errno);
-#endif
-    errno = 0;
-    if (!file.commit())
-        fail(errno ? errno : EIO);
+    WriteFileAtomically(path.toStdString(), reinterpret_cast<const uint8_t*>(bytes.constData()),
+                        static_cast<size_t>(bytes.size()));
     latin1_ = asLatin1;
 }
 

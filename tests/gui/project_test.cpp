@@ -6,6 +6,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/eerror.h"
 #include "app/options.h"
@@ -311,6 +315,38 @@ private slots:
             QCOMPARE(e.Category(), int(ecIDE));
             QCOMPARE(e.Number(), 17);
         }
+    }
+
+    void projectFileSaveThatDoesNotFitKeepsTheOldFile()
+    {
+        // A full disk, modelled by a file-size limit in a child process.
+        TProjectOptions o;
+        o.OptionsFile = S(path("Full.cpf"));
+        o.Classpath = "/lib";
+        TDocumentProject(o).SaveProjectFile();
+        const QByteArray old = ReadAll(path("Full.cpf"));
+        o.Classpath = std::string(8000, 'p');
+        const pid_t child = fork();
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit small{};
+            getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 4096;
+            setrlimit(RLIMIT_FSIZE, &small);
+            int code = 0;
+            try {
+                TDocumentProject(o).SaveProjectFile();
+            } catch (const EError& e) {
+                code = e.Number();
+            }
+            _exit(code);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 17);
+        QCOMPARE(ReadAll(path("Full.cpf")), old);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"Full.cpf"});
     }
 };
 

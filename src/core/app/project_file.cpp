@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 
+#include "atomic_file_writer.h"
 #include "eerror.h"
 #include "options.h"
 #include "options_store.h"
@@ -311,6 +312,11 @@ std::vector<uint8_t> WriteProjectFile(const TProjectOptions& options)
     file.U32(static_cast<uint32_t>(stream.Out().size()));
     file.Bytes(stream.Out().data(), stream.Out().size());
     return std::move(file.Out());
+}
+
+void SaveProjectFile(const TProjectOptions& options)
+{
+    WriteFileAtomically(options.OptionsFile, WriteProjectFile(options));
 }
 
 void ReadProjectFile(const uint8_t* data, size_t size, TProjectOptions& options)

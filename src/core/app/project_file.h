@@ -28,6 +28,11 @@ std::string ProjectFileNameFor(const std::string& sourcePath);
 // defaults are written.
 std::vector<uint8_t> WriteProjectFile(const TProjectOptions& options);
 
+// Writes the project file of options to options.OptionsFile, replacing it
+// only once the new bytes are safely on the disk (WriteFileAtomically).
+// Throws EError IDE 17 when it cannot be written; the old file then stays.
+void SaveProjectFile(const TProjectOptions& options);
+
 // Reads a project file's bytes over options: the values it holds replace
 // those in options. Throws EError IDE 50 when the bytes are not a project
 // file, are damaged or truncated, or name a property the options lack;

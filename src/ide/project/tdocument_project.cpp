@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "app/eerror.h"
 #include "app/options.h"
@@ -16,13 +15,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void TDocumentProject::SaveProjectFile()
 {
-    const std::vector<uint8_t> bytes = WriteProjectFile(Options);
-    QSaveFile file(Q(Options.OptionsFile));
-    if (!file.open(QIODevice::WriteOnly))
-        throw EError(ecIDE, 17, Options.OptionsFile, static_cast<int>(file.error()), file.errorString().toStdString());
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    if (!file.commit())
-        throw EError(ecIDE, 17, Options.OptionsFile, static_cast<int>(file.error()), file.errorString().toStdString());
+    ::SaveProjectFile(Options);
 }
 
 std::unique_ptr<TDocumentProject> LoadProject(const std::string& cpfPath, const std::string& mainFile)
