@@ -117,7 +117,7 @@ TIdeServices InstallIdeServices(TEditorForm& form)
     });
 
     // Build commands: Compile.
-    s.compile = new TCompileCommand(form, [f] { return ::BuildClassPath(f->ProjectSource); });
+    s.compile = new TCompileCommand(form, [f] { return ::BuildClassPath(f->ProjectSource()); });
     TCompileCommand* compile = s.compile;
     form.SetActionHandler(A::CompileFile, [compile] { compile->CompileFileExecute(); });
 
