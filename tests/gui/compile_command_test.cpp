@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/options.h"
+#include "app/project_file.h"
 #include "editor_form.h"
 #include "ide_test_support.h"
 #include "services/ide_services.h"
@@ -92,6 +93,28 @@ private slots:
         QCOMPARE(lines(), QString());
         QCOMPARE(form->StatusPanelText(3), QString("Compile Successful"));
         QVERIFY(QFile::exists(dir.filePath("Fine.class")));
+    }
+
+    void theActiveProjectsClassPathIsTheCompilersClassPath()
+    {
+        // Without the class library the compile cannot even find java.lang.Object.
+        Options.ClassPath = dir.filePath("no-library").toStdString();
+        TProjectOptions project;
+        project.MainFile = dir.filePath("Blink.java").toStdString();
+        project.OptionsFile = dir.filePath("Blink.cpf").toStdString();
+        project.Classpath = CORVANE_LIB_DIR;
+        const std::vector<uint8_t> bytes = WriteProjectFile(project);
+        writeFile("Blink.cpf", QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
+        writeFile("Blink.java", "public class Blink {\n    public static void main() {\n    }\n}\n");
+        form->OpenOrActivate(dir.filePath("Blink.java"));
+        QVERIFY(form->ProjectSource());
+        compile();
+        QCOMPARE(lines(), QString());
+        QCOMPARE(form->StatusPanelText(3), QString("Compile Successful"));
+
+        form->SetProjectSource(nullptr);
+        compile();
+        QVERIFY2(lines().contains("[Java Error] Blink.java("), qPrintable(lines()));
     }
 
     void anUnnamedDocumentIsNotCompiledWhenItsSaveIsCancelled()
