@@ -19,6 +19,7 @@
 #include "cli_program.h"
 #include "linker/ctov_linker.h"
 #include "linker/device_isa.h"
+#include "linker/tov_image.h"
 #include "vm/vm_exception_text.h"
 #include "vm/vm_interpreter.h"
 
@@ -98,6 +99,14 @@ int RunVm(const std::vector<std::string>& args)
         throw CliFailure(kExitError, file + " is " + std::to_string(image.size()) +
                                          " bytes, more than the module's " + std::to_string(kModuleMemorySize) +
                                          " bytes of memory");
+
+    // A file that is no image, or one cut short, is refused before it runs, with the
+    // reason `corvane list` gives for it too.
+    try {
+        CTOVImage checked(image);
+    } catch (const EError& e) {
+        throw CliFailure(kExitError, e.ReportText());
+    }
 
     ConsoleHost host;
     SteadyVmClock clock;

@@ -302,6 +302,9 @@ const ErrorRow kCatalogue[] = {
     {ecIDE, 56, "Possible Corvane on %s did not respond.",
      "A device on the named port looked like a Corvane but did not answer.",
      "Check the cable and that the Corvane is powered."},
+    {ecIDE, 57, "Not a program image: %s.",
+     "The file does not hold a program image as the linker writes it: it may be another kind of file, or an image that was cut short or changed.",
+     "Build the program again to write a new .tov file."},
     {ecLast, 0, "", "", ""},
 };
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/eerror.h"
+#include "linker/tov_image_check.h"
 
 namespace {
 
@@ -67,10 +68,10 @@ TOVClassRecord CTOVImage::ReadClassHead(const std::vector<uint8_t>& b, int offse
 
 CTOVImage::CTOVImage(std::vector<uint8_t> bytes) : bytes_(std::move(bytes))
 {
+    CheckHeader();
     header_ = ReadHeader(bytes_);
-    if (header_.stringTable < kHeaderSize || static_cast<size_t>(header_.stringTable) > bytes_.size())
-        throw EError(ecIDE, 48);
     ReadClasses();
+    CheckRecords();
     ReadStrings();
 }
 
@@ -128,27 +129,51 @@ void CTOVImage::ReadClasses()
 void CTOVImage::ReadStrings()
 {
     strings_.clear();
-    if (!header_.stringClass)
+    const int size = static_cast<int>(bytes_.size());
+    if (!header_.stringClass) {
+        if (header_.stringTable != size)
+            throw NotAnImage("the image has no strings but %d bytes follow its string table at %d",
+                             size - header_.stringTable, header_.stringTable);
         return;
-    // The index table runs up to the first data record.
+    }
+    // The index table runs up to the first data record; the records follow each other
+    // to the end of the image.
     int p = header_.stringTable;
-    int end = static_cast<int>(bytes_.size());
-    while (p + 2 <= end) {
+    int end = size;
+    int next = -1;  // where the next data record must start
+    while (p < end) {
+        if (p + 2 > size)
+            throw NotAnImage("the string index table runs past the end of the file");
         const int data = Get16(bytes_, p);
-        if (data < p + 2 || data + 10 > static_cast<int>(bytes_.size()))
-            break;
-        end = std::min(end, data);
+        const int number = static_cast<int>(strings_.size());
+        if (next < 0) {
+            if (data < p + 2 || data > size)
+                throw NotAnImage("string 0 starts at %d, outside the string data", data);
+            end = data;
+            next = data;
+        }
+        if (data != next)
+            throw NotAnImage("string %d starts at %d, not at %d where string %d ends", number, data, next,
+                             number - 1);
+        if (data + 10 > size)
+            throw NotAnImage("string %d at %d runs past the end of the file (%d bytes)", number, data, size);
         TOVString s;
         s.offset = data;
         s.stringClass = Get16(bytes_, data);
         s.length = Get16(bytes_, data + 2);
         s.pointer = Get16(bytes_, data + 4);
-        if (data + 10 + s.length > static_cast<int>(bytes_.size()))
-            break;
+        if (s.stringClass != header_.stringClass || s.pointer != data + 6 || Get16(bytes_, data + 6) != header_.objectClass ||
+            Get16(bytes_, data + 8) != s.length)
+            throw NotAnImage("string %d at %d is not a string record", number, data);
+        if (data + 10 + s.length > size)
+            throw NotAnImage("string %d at %d runs past the end of the file (%d bytes)", number, data, size);
         s.text.assign(reinterpret_cast<const char*>(bytes_.data() + data + 10), s.length);
+        next = data + 10 + s.length;
         strings_.push_back(std::move(s));
         p += 2;
     }
+    if (next != size)
+        throw NotAnImage("the string data ends at %d but the file holds %d bytes", next < 0 ? p : next, size);
 }
 
 const TOVClassRecord* CTOVImage::ClassAt(int offset) const

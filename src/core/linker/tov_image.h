@@ -56,7 +56,9 @@ struct TOVString {
 // and every superclass offset must name a record already seen or to come.
 class CTOVImage {
 public:
-    // Raises IDE 48 "Internal error." for bytes that are no consistent image.
+    // Checks the image before anything reads it: IDE 57 "Not a program image: %s."
+    // with what is wrong (header fields, offsets outside the file, record chains,
+    // string records, a file cut short or extended).
     explicit CTOVImage(std::vector<uint8_t> bytes);
 
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
@@ -83,6 +85,9 @@ public:
 private:
     void ReadClasses();
     void ReadStrings();
+    // The checks of an image (tov_image_check.cpp); IDE 57 with the reason.
+    void CheckHeader() const;
+    void CheckRecords() const;
 
     std::vector<uint8_t> bytes_;
     TOVHeader header_;

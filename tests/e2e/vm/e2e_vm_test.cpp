@@ -149,6 +149,32 @@ TEST_F(CliVm, StepLimitAndBadImagesHaveTheirOwnStatus)
     EXPECT_EQ(RunCli((dir / "missing.tov").string()).status, 6);
 }
 
+TEST_F(CliVm, ACutImageIsRefusedBeforeItRunsAndListGivesTheSameReason)
+{
+    std::ifstream in(Tov("InitOrder"), std::ios::binary);
+    std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(image.size(), 100u);
+    const std::string cut = (dir / "cut.tov").string();
+    std::ofstream(cut, std::ios::binary) << image.substr(0, image.size() - 40);
+    CliRun r = RunCli(cut, "/dev/null", true);
+    EXPECT_EQ(r.status, 6);  // a broken image
+    EXPECT_EQ(r.out.find("initialising"), std::string::npos) << "the program ran: " << r.out;
+    const size_t at = r.out.find("Not a program image: ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::string reason = r.out.substr(at, r.out.find('\n', at) - at);
+
+    FILE* pipe = popen((std::string(CORVANE_EXE) + " list " + cut + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string listed;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        listed.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 6);
+    EXPECT_NE(listed.find(reason), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("Internal error"), std::string::npos) << listed;
+}
+
 TEST_F(CliVm, TraceShowsEachInstructionWithItsPc)
 {
     std::string tov = Tov("Recursion");

@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(ErrorCatalogue, HoldsNinetyNineRowsInProgramOrderWithUniqueKeys)
+TEST(ErrorCatalogue, HoldsOneHundredRowsInProgramOrderWithUniqueKeys)
 {
     int rows = 0;
     int lastCategory = ecSYS;
@@ -28,7 +28,7 @@ TEST(ErrorCatalogue, HoldsNinetyNineRowsInProgramOrderWithUniqueKeys)
         EXPECT_EQ(std::string(row->problem).find("TODO"), std::string::npos) << row->number;
         EXPECT_EQ(std::string(row->solution).find("TODO"), std::string::npos) << row->number;
     }
-    EXPECT_EQ(rows, 99);
+    EXPECT_EQ(rows, 100);
     EXPECT_STREQ(row->message, "");
     EXPECT_STREQ(row->problem, "");
     EXPECT_STREQ(row->solution, "");
