@@ -29,14 +29,14 @@ void BM_Download32K(benchmark::State& state)
     line.paced = true;
     virtualPort.SetLine(line);
     CountingPort port(virtualPort);
-    Options = tOptions();
-    Options.DebugPort = 1;
+    DeviceLinkSettings settings;
+    settings.fixedPort = 1;
 
     double measured = 0, wire = 0;
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        TSXComm comm(port);
+        TSXComm comm(port, DeviceClock::System(), settings);
         comm.Open();
         // Everything of the connection has arrived; count the download alone.
         port.toModule = port.toHost = 0;

@@ -123,15 +123,9 @@ std::vector<int> CliDevice::SearchOrder()
 
 bool CliDevice::ApplyOptions(const CliDeviceArgs& args, std::string& error)
 {
-    Options.debugComLevel = args.debugComLevel;
-    std::vector<int> order = SearchOrder();
-    Options.NumValidPorts = 0;
-    for (int n : order) {
-        if (Options.NumValidPorts >= static_cast<int>(Options.ValidPorts.size()))
-            break;
-        Options.ValidPorts[static_cast<size_t>(Options.NumValidPorts++)] = n;
-    }
-    Options.DebugPort = 0;
+    settings_ = DeviceLinkSettings();
+    settings_.traceLevel = args.debugComLevel;
+    settings_.knownPorts = SearchOrder();
     if (args.port.empty())
         return true;
     std::vector<PortEntry> present = map_->ListPorts();
@@ -159,7 +153,7 @@ bool CliDevice::ApplyOptions(const CliDeviceArgs& args, std::string& error)
                 (location.empty() ? "" : ", " + location) + ") is not present (see 'corvane ports')";
         return false;
     }
-    Options.DebugPort = number;
+    settings_.fixedPort = number;
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/port_list.h"
 #include "device/comm_port.h"
+#include "device/device_link_settings.h"
 
 class PortMap;
 class QCoreApplication;
@@ -34,11 +35,12 @@ public:
     // The port the link drives: the virtual module for "virtual", a serial device otherwise.
     CommPort& Port() { return *port_; }
     PortList& Ports();
-    // Sets DebugPort, the known-port list (present serial devices first, the
-    // virtual module last) and the trace level from the arguments; false with
-    // a message naming the port when --port names no port present now (the
-    // port map and the stored settings stay as they were).
+    // Builds the link settings from the arguments: the fixed port, the known-port
+    // list (present serial devices first, the virtual module last) and the trace
+    // level; false with a message naming the port when --port names no port
+    // present now. The port map and the stored settings stay as they were.
     bool ApplyOptions(const CliDeviceArgs& args, std::string& error);
+    const DeviceLinkSettings& LinkSettings() const { return settings_; }
     // "COM2 (/dev/ttyUSB0)": a port number with where it leads.
     std::string PortName(int number);
     // The port numbers the automatic search tries, in order.
@@ -49,6 +51,7 @@ private:
     std::unique_ptr<PortMap> map_;
     PortList* previousList_ = nullptr;
     std::unique_ptr<CommPort> port_;
+    DeviceLinkSettings settings_;
 };
 
 // Whether this build has the virtual module.

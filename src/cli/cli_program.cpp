@@ -13,20 +13,16 @@
 
 namespace {
 
-// Every status line on stderr, in order; error reports are counted.
+// Every status line on stderr, in order.
 class StderrSink : public StatusSink {
 public:
-    void AppendStatusLine(const std::string& text, std::unique_ptr<TLinInfo> info) override
+    void AppendStatusLine(const std::string& text, std::unique_ptr<TLinInfo>) override
     {
-        // A reported EError carries its catalogue key.
-        if (info && !info->hasLocation && info->number != 0)
-            errors++;
         std::fflush(stdout);
         std::fwrite(text.data(), 1, text.size(), stderr);
         std::fputc('\n', stderr);
         std::fflush(stderr);
     }
-    int errors = 0;
 };
 
 StderrSink& Sink()
@@ -83,4 +79,3 @@ bool CompileWithJavac(const std::string& file, const std::string& classPath, std
 
 void UseStderrForStatus() { SetStatusSink(&Sink()); }
 
-int StderrErrorReports() { return Sink().errors; }

@@ -15,5 +15,3 @@ bool CompileWithJavac(const std::string& file, const std::string& classPath, std
 
 // Status lines go to stderr, so that stdout carries the program's own output only.
 void UseStderrForStatus();
-// How many error reports have gone to stderr so far.
-int StderrErrorReports();

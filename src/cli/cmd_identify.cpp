@@ -6,7 +6,6 @@
 
 #include <cstdio>
 
-#include "app/options.h"
 #include "cli_command.h"
 #include "cli_device.h"
 #include "cli_exit.h"
@@ -28,8 +27,9 @@ int RunIdentify(const std::vector<std::string>& args)
     if (!device.ApplyOptions(parsed, error))
         throw CliFailure(kExitNoModule, error);
     // One port when it is named, else every known port in search order.
-    std::vector<int> ports = Options.DebugPort ? std::vector<int>{Options.DebugPort} : KnownPorts();
-    std::vector<IdentifyRow> rows = IdentifyScan(device.Port(), ports);
+    const DeviceLinkSettings& link = device.LinkSettings();
+    const std::vector<int> ports = link.PortsToScan();
+    std::vector<IdentifyRow> rows = IdentifyScan(device.Port(), ports, link);
 
     if (parsed.json) {
         QJsonArray list;

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "app/eerror.h"
-#include "app/options.h"
 #include "cli_command.h"
 #include "cli_device.h"
 #include "cli_exit.h"
@@ -15,8 +14,7 @@
 #include "cli_program.h"
 #include "device/input_slots.h"
 #include "device/linker_debug_map.h"
-#include "device/program_runner.h"
-#include "device/tsxcomm.h"
+#include "device/program_session.h"
 
 namespace {
 
@@ -29,11 +27,22 @@ std::string WithPortsTried(const EError& e, CliDevice& device)
     std::string text = e.ReportText();
     while (!text.empty() && text.back() == '\n')
         text.pop_back();
+    const DeviceLinkSettings& link = device.LinkSettings();
     std::string tried;
-    for (int n : Options.DebugPort ? std::vector<int>{Options.DebugPort} : device.SearchOrder())
+    for (int n : link.PortsToScan())
         tried += (tried.empty() ? "" : ", ") + device.PortName(n);
-    return text + " Port" + (Options.DebugPort ? "" : "s") + " tried: " + tried + ".";
+    return text + " Port" + (link.fixedPort ? "" : "s") + " tried: " + tried + ".";
 }
+
+// The program's terminal text goes to stdout as it comes.
+class ConsoleTerminal : public TerminalLink {
+public:
+    void AppendTerminalText(const std::string& text) override
+    {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+    }
+};
 
 int RunRun(const std::vector<std::string>& args)
 {
@@ -70,48 +79,44 @@ int RunRun(const std::vector<std::string>& args)
     } catch (const EError& e) {
         throw CliFailure(kExitBuildFailed, e.ReportText());
     }
-    {
-        TSXComm comm(device.Port());
-        comm.SetDebugMap(program.debugMap.get());
-        ProgramRunner runner(comm, [](const std::string& text) {
-            std::fwrite(text.data(), 1, text.size(), stdout);
-            std::fflush(stdout);
-        });
-        std::unique_ptr<SendFileSlot> inputSlot;
-        // Typed at a console, the program's terminal requests are answered
-        // from the keyboard as a terminal window would; from a script,
-        // input is given explicitly so a run never waits on a stray stdin.
-        const bool interactive = !hasInput && ::isatty(STDIN_FILENO);
-        if ((hasInput && input == "-") || interactive)
-            inputSlot = std::make_unique<StreamInputSlot>(stdin);
-        else if (hasInput)
-            inputSlot = std::make_unique<TextInputSlot>(input);
-        runner.SetInput(inputSlot.get());
+    ProgramSession session(device.Port(), device.LinkSettings());
+    session.SetProgram(std::move(program));
+    ConsoleTerminal terminal;
+    session.SetTerminal(&terminal);
+    std::unique_ptr<SendFileSlot> inputSlot;
+    // Typed at a console, the program's terminal requests are answered
+    // from the keyboard as a terminal window would; from a script,
+    // input is given explicitly so a run never waits on a stray stdin.
+    const bool interactive = !hasInput && ::isatty(STDIN_FILENO);
+    if ((hasInput && input == "-") || interactive)
+        inputSlot = std::make_unique<StreamInputSlot>(stdin);
+    else if (hasInput)
+        inputSlot = std::make_unique<TextInputSlot>(input);
+    session.SetInput(inputSlot.get());
 
-        try {
-            comm.Open();
-        } catch (const EError& e) {
-            // Name the port that was tried: the catalogue's texts do not.
-            throw CliFailure(CliExitCodeFor(e.Category(), e.Number()), WithPortsTried(e, device));
-        }
-        comm.DownloadTovFile(program.image.data(), program.image.size(), false);
-        comm.Reset(true);
-        // The reset started the program.
-        comm.SetRunning(true);
-        const int errorsBefore = StderrErrorReports();
-        ProgramRunner::Outcome outcome = runner.Serve(static_cast<int>(timeoutMs));
-        comm.Close();
-        if (outcome == ProgramRunner::Outcome::TimedOut)
-            throw CliFailure(kExitTimeOut, "the program did not end within " + options.Get("--timeout") + " s");
-        if (runner.exceptionSeen)
-            throw CliFailure(kExitProgramThrew, "unhandled exception " + runner.exceptionClass + " at " +
-                                                    runner.exceptionFile + ":" + std::to_string(runner.exceptionLine));
-        // A report the link could not place (an exception of no known class,
-        // an unknown bytecode) ended the program just as badly.
-        if (StderrErrorReports() > errorsBefore)
-            throw CliFailure(kExitProgramThrew, "the program ended with an error");
+    const SessionOutcome outcome = session.RunProgram(static_cast<int>(timeoutMs), false);
+    switch (outcome.kind) {
+    case SessionOutcome::Kind::Ended:
         return kExitSuccess;
+    case SessionOutcome::Kind::TimedOut:
+        throw CliFailure(kExitTimeOut, "the program did not end within " + options.Get("--timeout") + " s");
+    case SessionOutcome::Kind::Threw:
+        throw CliFailure(kExitProgramThrew, "unhandled exception " + outcome.exceptionClass + " at " +
+                                                outcome.exceptionFile + ":" + std::to_string(outcome.exceptionLine));
+    case SessionOutcome::Kind::Silent:
+        throw CliFailure(kExitError, "the module no longer runs the program and did not report its end");
+    default:
+        break;
     }
+    const EError& e = *outcome.error;
+    // Name the port that was tried: the catalogue's texts do not.
+    if (outcome.stage == SessionOutcome::Stage::Connect)
+        throw CliFailure(CliExitCodeFor(e.Category(), e.Number()), WithPortsTried(e, device));
+    // A report the link could not place (an exception of no known class, an
+    // unknown bytecode) ended the program just as badly; its line is out.
+    if (outcome.reported)
+        throw CliFailure(kExitProgramThrew, "the program ended with an error");
+    throw e;
 }
 
 CliRegistrar reg{"run", kUsage,

@@ -52,6 +52,7 @@ int RunTest(const std::vector<std::string>& args)
     std::string error;
     if (!device.ApplyOptions(deviceArgs, error))
         throw CliFailure(kExitNoModule, error);
+    setup.link = device.LinkSettings();
     setup.terminal = [](const std::string& text) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);

@@ -107,6 +107,7 @@ int RunIde(int argc, char** argv)
                 TestModeSetup setup;
                 setup.testFile = startup.testFileName;
                 setup.classPath = startup.testClassPath;
+                setup.link = DeviceLinkSettingsFrom(Options);
                 testRunEnded = RunTestMode(setup, *form.DebugPort(), LinkProgram) == 0;
             }
         });

@@ -285,6 +285,11 @@ void ModuleFirmware::Packet()
     }
 }
 
+static_assert(kActivityNoProgram == kActivityNone && kActivityStopped == kActivityHeld &&
+                  kActivityRunning == kActivityBusy && kActivityWaiting == kActivityInput &&
+                  kActivityEnded == kActivityDone && kActivityHalted == kActivityFault,
+              "the status reply's activity byte is the protocol's");
+
 void ModuleFirmware::StatusReply()
 {
     uint16_t pc = vm_.Pc();

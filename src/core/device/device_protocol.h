@@ -45,6 +45,15 @@ constexpr uint8_t kMsgText = 3;           // terminal text
 constexpr uint8_t kMsgException = 4;      // class offset BE, pc + 1 BE
 constexpr uint8_t kMsgEnded = 5;          // the program ended
 
+// What the module's virtual machine is doing (the activity byte of a status reply).
+constexpr uint8_t kActivityNone = 0;     // no program loaded
+constexpr uint8_t kActivityHeld = 1;     // a program, stopped
+constexpr uint8_t kActivityBusy = 2;     // running
+constexpr uint8_t kActivityInput = 3;    // running, waiting for a terminal byte
+constexpr uint8_t kActivityDone = 4;     // the program ended
+constexpr uint8_t kActivityFault = 5;    // stopped on an opcode it cannot run
+constexpr bool ActivityIsRunning(int activity) { return activity == kActivityBusy || activity == kActivityInput; }
+
 // Sizes of the fixed packets.
 constexpr size_t kDownloadBlockData = 16;                          // image bytes in one download block
 constexpr size_t kDownloadBlockPacket = kDownloadBlockData + 3;    // code, first-block flag, data, checksum

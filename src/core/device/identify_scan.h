@@ -6,6 +6,7 @@
 
 #include "device/comm_port.h"
 #include "device/device_clock.h"
+#include "device/device_link_settings.h"
 
 // What a probe found on one port.
 struct IdentifyRow {
@@ -17,9 +18,7 @@ struct IdentifyRow {
     bool gotStatus = false;
 };
 
-// Probes each port number (full probe) with a private link on port and returns the rows in order.
+// Probes each port number (full probe) with a private link on port, traced and
+// treating echoes as settings say, and returns the rows in order.
 std::vector<IdentifyRow> IdentifyScan(CommPort& port, const std::vector<int>& portNumbers,
-                                      DeviceClock& clock = DeviceClock::System());
-
-// The known-port list of the settings record, in the order it is tried.
-std::vector<int> KnownPorts();
+                                      const DeviceLinkSettings& settings, DeviceClock& clock = DeviceClock::System());

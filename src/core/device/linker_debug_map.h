@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "device/sxcomm_links.h"
-#include "device/test_mode.h"
+#include "device/linked_program.h"
 
 class CTOVLinker;
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+class EError;
+
 // The main window's debug side: jog mode and the debug display.
 class DebugDisplayLink {
 public:
@@ -48,6 +50,10 @@ public:
         (void)file;
         (void)line;
     }
+    // Handling the bytes that arrived outside a command failed (the report line is
+    // printed, the rest of the chunk dropped): a message that could not be placed,
+    // an unknown bytecode, a terminal answer that could not be written.
+    virtual void DispatchFailed(const EError& error) { (void)error; }
 };
 
 // The terminal window's send-file slot: the file whose bytes answer terminal requests.

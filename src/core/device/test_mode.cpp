@@ -1,4 +1,4 @@
-// The unattended test mode over the link.
+// The unattended test mode over a program session.
 
 #include "device/test_mode.h"
 
@@ -6,11 +6,32 @@
 
 #include "app/eerror.h"
 #include "app/options.h"
-#include "device/tsxcomm.h"
+#include "device/program_session.h"
+
+namespace {
+
+// Hands the module's terminal text to the setup's function.
+class FunctionTerminal : public TerminalLink {
+public:
+    explicit FunctionTerminal(const std::function<void(const std::string&)>& out) : out_(out) {}
+    void AppendTerminalText(const std::string& text) override
+    {
+        if (out_)
+            out_(text);
+    }
+
+private:
+    const std::function<void(const std::string&)>& out_;
+};
+
+} // namespace
 
 int RunTestMode(const TestModeSetup& setup, CommPort& port, const ProgramLinker& link)
 {
+    // The settings record says test mode is on, as the command line does for the IDE.
     Options.TestRun = true;
+    DeviceLinkSettings settings = setup.link;
+    settings.testRun = true;
     std::FILE* output = nullptr;
     int result = 1;
     try {
@@ -18,26 +39,27 @@ int RunTestMode(const TestModeSetup& setup, CommPort& port, const ProgramLinker&
         output = std::fopen(setup.outputPath.c_str(), "w+");
         if (!output)
             throw EError(ecIDE, 2, setup.outputPath);
-        TSXComm comm(port, setup.clock ? *setup.clock : DeviceClock::System());
-        comm.SetDebugMap(program.debugMap.get());
-        ProgramRunner runner(comm, setup.terminal);
-        runner.SetTestOutput(output);
-        comm.Open();
-        comm.DownloadTovFile(program.image.data(), program.image.size(), false);
-        comm.Reset(true);
-        // The first idle moment starts the program. A short program may have
-        // ended before the module answers; its report already ended the run.
-        try {
-            comm.Run();
-        } catch (const EError&) {
-            if (!runner.Terminated())
-                throw;
+        ProgramSession session(port, settings, setup.clock ? *setup.clock : DeviceClock::System());
+        FunctionTerminal terminal(setup.terminal);
+        session.SetTerminal(&terminal);
+        session.SetTestOutput(output);
+        session.SetProgram(std::move(program));
+        // The first idle moment starts the program: the Run command after the reset.
+        SessionOutcome outcome = session.RunProgram(setup.timeLimitMs, true);
+        if (outcome.error && !outcome.reported)
+            outcome.error->Report();
+        switch (outcome.kind) {
+        case SessionOutcome::Kind::Ended:
+        case SessionOutcome::Kind::Threw:
+            result = 0;
+            break;
+        case SessionOutcome::Kind::TimedOut:
+            result = 2;
+            break;
+        default:
+            result = 1;
+            break;
         }
-        ProgramRunner::Outcome outcome = runner.Serve(setup.timeLimitMs);
-        result = outcome == ProgramRunner::Outcome::Terminated ? 0
-                 : outcome == ProgramRunner::Outcome::TimedOut ? 2
-                                                               : 1;
-        comm.Close();
     } catch (const EError& e) {
         e.Report();
         result = 1;

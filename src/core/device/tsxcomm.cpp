@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "app/eerror.h"
-#include "app/options.h"
 #include "app/status.h"
 
 namespace {
@@ -14,11 +13,10 @@ namespace {
 // Trace lines show the byte itself only when it is printable.
 char Shown(uint8_t b) { return (b >= 0x20 && b < 0x7F) ? static_cast<char>(b) : '.'; }
 
-bool Trace(int level) { return Options.debugComLevel >= level; }
-
 } // namespace
 
-TSXComm::TSXComm(CommPort& port, DeviceClock& clock) : port_(port), clock_(clock)
+TSXComm::TSXComm(CommPort& port, DeviceClock& clock, DeviceLinkSettings settings)
+    : port_(port), clock_(clock), settings_(std::move(settings))
 {
     SetRunning(false);
 }
@@ -80,7 +78,7 @@ void TSXComm::Transmit(uint8_t byte)
 uint8_t TSXComm::ReceiveByte(int timeoutMs)
 {
     int64_t t0 = clock_.NowMs();
-    if (!Options.debugIgnoreEchoes) {
+    if (!settings_.ignoreEchoes) {
         while (EchoCount > 0) {
             WaitForByte(t0, timeoutMs);
             uint8_t echo = ReadOneByte();
@@ -209,7 +207,7 @@ void TSXComm::HandleReceivedData(const uint8_t* data, size_t length, const Devic
     size_t pos = 0;
     if (InMessage)
         pos = CollectMessage(data, length, pos, linker);
-    if (!Options.debugIgnoreEchoes) {
+    if (!settings_.ignoreEchoes) {
         size_t k = std::min<size_t>(static_cast<size_t>(std::max(EchoCount, 0)), length - pos);
         pos += k;
         EchoCount -= static_cast<int>(k);
@@ -241,6 +239,8 @@ void TSXComm::HandleReceivedData(const uint8_t* data, size_t length, const Devic
         }
     } catch (const EError& e) {
         e.Report();
+        if (application_)
+            application_->DispatchFailed(e);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "device/comm_port.h"
 #include "device/device_clock.h"
+#include "device/device_link_settings.h"
 #include "device/device_protocol.h"
 #include "device/sxcomm_links.h"
 
@@ -39,7 +40,8 @@ public:
     static constexpr int kTermQueueSize = 500;
     static constexpr size_t kMaxPacket = 512;
 
-    explicit TSXComm(CommPort& port, DeviceClock& clock = DeviceClock::System());
+    explicit TSXComm(CommPort& port, DeviceClock& clock = DeviceClock::System(),
+                     DeviceLinkSettings settings = DeviceLinkSettings());
     virtual ~TSXComm();
     TSXComm(const TSXComm&) = delete;
     TSXComm& operator=(const TSXComm&) = delete;
@@ -51,6 +53,10 @@ public:
     void SetApplication(ApplicationLink* link) { application_ = link; }
     // The linked program used for messages that arrive inside a command's wait.
     void SetDebugMap(const DeviceDebugMap* map) { debugMap_ = map; }
+
+    // Trace level, echo handling, the port to use and test mode; changes take effect at once.
+    DeviceLinkSettings& Settings() { return settings_; }
+    const DeviceLinkSettings& Settings() const { return settings_; }
 
     CommPort& GetPort() { return port_; }
     DeviceClock& GetClock() { return clock_; }
@@ -116,6 +122,7 @@ public:
     uint8_t LastSent = 0;
 
 private:
+    bool Trace(int level) const { return settings_.Trace(level); }
     size_t CollectMessage(const uint8_t* data, size_t length, size_t pos, const DeviceDebugMap* linker);
     // Waits until a byte is waiting or raises IDE 22 once timeoutMs have passed since t0.
     void WaitForByte(int64_t t0, int timeoutMs);
@@ -129,6 +136,7 @@ private:
 
     CommPort& port_;
     DeviceClock& clock_;
+    DeviceLinkSettings settings_;
     DebugDisplayLink* debugDisplay_ = nullptr;
     TerminalLink* terminal_ = nullptr;
     JobLink* job_ = nullptr;

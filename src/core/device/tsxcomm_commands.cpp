@@ -5,13 +5,10 @@
 #include <memory>
 
 #include "app/eerror.h"
-#include "app/options.h"
 #include "app/status.h"
 #include "device/tsxcomm.h"
 
 namespace {
-
-bool Trace(int level) { return Options.debugComLevel >= level; }
 
 int LE16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 int BE16(const uint8_t* p) { return (p[0] << 8) | p[1]; }
@@ -265,7 +262,7 @@ void TSXComm::HandleMessage(const DeviceDebugMap* linker)
     }
     case kMsgStopped:
     case kMsgEnded:
-        if (Options.TestRun) {
+        if (settings_.testRun) {
             if (application_)
                 application_->TerminateApplication();
         } else if (Running) {
@@ -289,8 +286,9 @@ void TSXComm::HandleMessage(const DeviceDebugMap* linker)
         if (!linker || MsgLength < 5 || !linker->ClassNameAt(classOffset, className) ||
             !linker->SourceLineAt(pc, file, line))
             throw EError(ecIDE, 42, classOffset);
-        if (Options.TestRun) {
+        if (settings_.testRun) {
             if (application_) {
+                application_->ExceptionReported(className, file, line);
                 application_->WriteTestOutput("Exception: " + className + "\n");
                 application_->TerminateApplication();
             }

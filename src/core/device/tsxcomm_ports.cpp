@@ -3,13 +3,10 @@
 #include <cstdio>
 
 #include "app/eerror.h"
-#include "app/options.h"
 #include "app/status.h"
 #include "device/tsxcomm.h"
 
 namespace {
-
-bool Trace(int level) { return Options.debugComLevel >= level; }
 
 std::string ComName(int number)
 {
@@ -39,7 +36,7 @@ void TSXComm::DiscardInput()
     // closed port (the line-only probe closes right after its 13, a failed
     // probe may leave its byte unanswered); counted on, they would swallow
     // the first bytes the module sends on this line.
-    if (!Options.debugIgnoreEchoes)
+    if (!settings_.ignoreEchoes)
         EchoCount = 0;
 }
 
@@ -54,8 +51,8 @@ void TSXComm::OpenPort()
 void TSXComm::Connect(bool full)
 {
     Close();
-    if (Options.DebugPort != 0) {
-        port_.SelectPort(Options.DebugPort);
+    if (settings_.fixedPort != 0) {
+        port_.SelectPort(settings_.fixedPort);
         Probe(full);
     } else if (!AutoChoosePort(full)) {
         throw EError(ecIDE, 54);
@@ -78,9 +75,8 @@ bool TSXComm::AutoChoosePort(bool full)
 {
     if (Trace(1))
         DebugPrintf("TSXComm::AutoChoosePort");
-    int count = std::min<int>(Options.NumValidPorts, static_cast<int>(Options.ValidPorts.size()));
-    for (int i = 0; i < count; i++) {
-        if (TryPort(Options.ValidPorts[static_cast<size_t>(i)] - 1, full))
+    for (int number : settings_.knownPorts) {
+        if (TryPort(number - 1, full))
             return true;
     }
     if (Trace(1))
@@ -151,7 +147,7 @@ void TSXComm::Probe(bool full)
     // Power test before the reset: a powered module echoes at once, so an
     // unpowered one is told apart in 100 ms instead of by the reset's silence.
     // The echo is dropped by the reset's first read.
-    if (!Options.debugIgnoreEchoes) {
+    if (!settings_.ignoreEchoes) {
         Transmit(kComTermNone);
         try {
             WaitForByte(clock_.NowMs(), 100);
@@ -163,7 +159,7 @@ void TSXComm::Probe(bool full)
     }
     Reset(false);
     Transmit(kComHold);
-    if (!Options.debugIgnoreEchoes)
+    if (!settings_.ignoreEchoes)
         EchoCount--;
     int64_t t0 = clock_.NowMs();
     try {

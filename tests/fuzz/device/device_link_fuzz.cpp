@@ -49,16 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     data += 2;
     size -= 2;
 
-    Options = tOptions();
-    Options.debugComLevel = mode & 3;
-    Options.debugIgnoreEchoes = (mode & 4) != 0;
-    Options.TestRun = (mode & 8) != 0;
+    DeviceLinkSettings settings;
+    settings.traceLevel = mode & 3;
+    settings.ignoreEchoes = (mode & 4) != 0;
+    settings.testRun = (mode & 8) != 0;
 
     FakeClock clock;
     FakePort port(clock);
     port.Line(1).echo = (mode & 16) != 0;
     port.Open();
-    TSXComm comm(port, clock);
+    TSXComm comm(port, clock, settings);
     Sinks sinks;
     Map map;
     comm.SetTerminal(&sinks);

@@ -468,7 +468,7 @@ TEST_F(CommandsTest, ExceptionOfAnUnknownClassIsIDE42)
 
 TEST_F(CommandsTest, TestModeWritesTheExceptionAndEndsAtStop)
 {
-    Options.TestRun = true;
+    comm.Settings().testRun = true;
     FakeMap map;
     App app;
     comm.SetApplication(&app);

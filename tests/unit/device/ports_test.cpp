@@ -32,10 +32,7 @@ protected:
     PortsTest()
     {
         port.Close();
-        Options.NumValidPorts = 3;
-        Options.ValidPorts[0] = 1;
-        Options.ValidPorts[1] = 2;
-        Options.ValidPorts[2] = 3;
+        comm.Settings().knownPorts = {1, 2, 3};
         port.Line(1).cable = false;
         port.Line(1).opens = 0;
     }
@@ -70,7 +67,7 @@ TEST_F(PortsTest, DSRStuckOnFailsTheLineTest)
     EXPECT_EQ(port.SelectedPort(), 2);
     EXPECT_TRUE(sink.lines.empty());
 
-    Options.DebugPort = 1;
+    comm.Settings().fixedPort = 1;
     EXPECT_EQ(ErrorOf([&] { comm.Open(); }), 46);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_TRUE(comm.PortName == "COM1" && !comm.LoopbackOK);
@@ -84,7 +81,7 @@ TEST_F(PortsTest, ForeignDeviceIsReportedAndTheSearchGoesOn)
     EXPECT_EQ(port.SelectedPort(), 3);
     EXPECT_EQ(sink.lines, (std::vector<std::string>{"[ Error IDE-0056] Possible Corvane on COM2 did not respond."}));
 
-    Options.DebugPort = 2;
+    comm.Settings().fixedPort = 2;
     EXPECT_EQ(ErrorOf([&] { comm.Open(); }), 47);
     EXPECT_TRUE(comm.LoopbackOK);
     EXPECT_FALSE(comm.EchoOK);
@@ -94,7 +91,7 @@ TEST_F(PortsTest, UnpoweredModuleFailsQuicklyWithIDE46)
 {
     port.Line(2).echo = false;  // cable, but nothing answers
     InstallModule(port, 3);
-    Options.NumValidPorts = 2;
+    comm.Settings().knownPorts = {1, 2};
     int64_t start = clock.now;
     EXPECT_EQ(ErrorOf([&] { comm.Open(); }), 54);
     EXPECT_LT(clock.now - start, 1500);
@@ -106,7 +103,7 @@ TEST_F(PortsTest, UnpoweredModuleFailsQuicklyWithIDE46)
     EXPECT_FALSE(comm.EchoOK || comm.StatusOK);
     EXPECT_TRUE(comm.DeviceType.empty() && comm.FirmwareVersion.empty());
 
-    Options.DebugPort = 2;
+    comm.Settings().fixedPort = 2;
     EXPECT_EQ(ErrorOf([&] { comm.Open(); }), 46);
 }
 
@@ -138,7 +135,7 @@ TEST_F(PortsTest, AbsentPortFailsSilentlyAndFixedPortReportsIDE6)
     comm.Open();
     EXPECT_EQ(port.SelectedPort(), 2);
     EXPECT_TRUE(sink.lines.empty());
-    Options.DebugPort = 1;
+    comm.Settings().fixedPort = 1;
     try {
         comm.Open();
         FAIL();
@@ -174,8 +171,8 @@ TEST_F(PortsTest, AttachMakesALineOnlyProbeAndLeavesRunningSet)
 TEST_F(PortsTest, IgnoreEchoesLeavesTheEchoCountAlone)
 {
     // A line without echo: the module itself answers the hold byte.
-    Options.debugIgnoreEchoes = true;
-    Options.DebugPort = 2;
+    comm.Settings().ignoreEchoes = true;
+    comm.Settings().fixedPort = 2;
     InstallModule(port, 2);
     port.Line(2).echo = false;
     auto module = port.Line(2).onWrite;
@@ -207,7 +204,7 @@ TEST_F(PortsTest, IdentifyScanRowsForModuleUnpoweredAndNoCable)
 {
     InstallModule(port, 2);
     port.Line(3).echo = false;  // a cable, but the module has no power
-    std::vector<IdentifyRow> rows = IdentifyScan(port, KnownPorts(), clock);
+    std::vector<IdentifyRow> rows = IdentifyScan(port, comm.Settings().knownPorts, comm.Settings(), clock);
     ASSERT_EQ(rows.size(), 3u);
     auto text = [](const IdentifyRow& r) {
         return r.port + "|" + r.deviceType + "|" + r.version + "|" + (r.loopback ? "Yes" : "No") + "|" +

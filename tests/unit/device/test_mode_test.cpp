@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "device/program_session.h"
 #include "device/test_mode.h"
 #include "device_test_support.h"
 
@@ -54,7 +55,7 @@ protected:
         setup.classPath = "cp";
         setup.outputPath = (dir / "ZORV.out").string();
         setup.clock = &clock;
-        Options.DebugPort = 1;
+        setup.link.fixedPort = 1;
     }
     ~TestModeTest() override { std::filesystem::remove_all(dir); }
 
@@ -155,24 +156,42 @@ TEST_F(TestModeTest, UnknownBytecodeEndsTheRunWithItsError)
     EXPECT_EQ(Zorv(), "");
 }
 
+// An exception of no known class: its report drops the rest of the chunk, the
+// end report with it; the run ends with the error instead of waiting for ever.
+TEST_F(TestModeTest, ExceptionThatCannotBePlacedEndsTheRunWithItsError)
+{
+    InstallThrowingModule({0x05, 0x04, 0x00, 0x41, 0x00, 0x10, 0x7E, 0x05, 0x05, 0x7E});
+    setup.timeLimitMs = 60000;
+    auto link = [](const std::string&, const std::string&, const std::string&) {
+        return LinkedProgram{{1, 2, 3}, std::make_shared<OneClassMap>()};
+    };
+    const int64_t start = clock.now;
+    EXPECT_EQ(RunTestMode(setup, port, link), 1);
+    EXPECT_EQ(sink.lines, (std::vector<std::string>{"[ Error IDE-0042] Unknown unhandled exception in JVM (65)."}));
+    EXPECT_EQ(Zorv(), "");
+    EXPECT_LT(clock.now - start, 5000);
+}
+
 // The console's terminal: a text beginning with 14 only confirms the last byte sent.
 TEST_F(TestModeTest, ConfirmationTextMovesTheInputOnAndIsNotShown)
 {
-    Options.TestRun = false;
     port.Open();
-    TSXComm comm(port, clock);
-    std::string shown;
-    ProgramRunner runner(comm, [&](const std::string& t) { shown += t; });
+    ProgramSession session(port, DeviceLinkSettings(), clock);
+    struct Shown : TerminalLink {
+        void AppendTerminalText(const std::string& t) override { text += t; }
+        std::string text;
+    } shown;
+    session.SetTerminal(&shown);
     StringSlot input("ab");
-    runner.SetInput(&input);
-    comm.Running = true;
+    session.SetInput(&input);
+    session.Link().Running = true;
     // request, confirmation, request, text, request, confirmation, request, end
     Bytes wire{0x11, 0x05, 0x03, 0x14, 0x7E, 0x11, 0x05, 0x03, 'o', 'k', 0x7E, 0x11, 0x05,
                0x03, 0x14, 0x7E, 0x11, 0x05, 0x05, 0x7E};
-    comm.HandleReceivedData(wire.data(), wire.size());
+    session.Link().HandleReceivedData(wire.data(), wire.size());
     EXPECT_EQ(port.Written(), (Bytes{0x12, 'a', 0x12, 'b', 0x12, 'b', 0x13}));
-    EXPECT_EQ(shown, "ok");
-    EXPECT_EQ(runner.Serve(1000), ProgramRunner::Outcome::Stopped);
+    EXPECT_EQ(shown.text, "ok");
+    EXPECT_EQ(session.Serve(1000).kind, SessionOutcome::Kind::Ended);
 }
 
 TEST_F(TestModeTest, LinkErrorIsAStatusLineAndNothingIsDownloaded)

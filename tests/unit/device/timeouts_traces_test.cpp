@@ -74,10 +74,8 @@ protected:
 TEST_F(TracesTest, SearchAndCommandsAtLevelOne)
 {
     port.Close();
-    Options.debugComLevel = 1;
-    Options.NumValidPorts = 2;
-    Options.ValidPorts[0] = 1;
-    Options.ValidPorts[1] = 2;
+    comm.Settings().traceLevel = 1;
+    comm.Settings().knownPorts = {1, 2};
     port.Line(1).cable = false;
     FakeLine& line = port.Line(2);
     bool resetting = false;
@@ -121,12 +119,12 @@ TEST_F(TracesTest, SearchAndCommandsAtLevelOne)
                        }));
 
     // Level 2 adds the probe's status line; an empty search says so.
-    Options.debugComLevel = 2;
-    Options.NumValidPorts = 1;
+    comm.Settings().traceLevel = 2;
+    comm.Settings().knownPorts = {1};
     EXPECT_FALSE(comm.AutoChoosePort(true));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"[Debug] TSXComm::AutoChoosePort", "[Debug] Testing port: COM1",
                                                  "[Debug] TSXComm::AutoChoosePort - unsuccessful"}));
-    Options.ValidPorts[0] = 2;
+    comm.Settings().knownPorts = {2};
     EXPECT_TRUE(comm.AutoChoosePort(true));
     std::vector<std::string> lines = Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "[Debug] JVM PC: 10 activity 7"), lines.end());
@@ -134,7 +132,7 @@ TEST_F(TracesTest, SearchAndCommandsAtLevelOne)
 
 TEST_F(TracesTest, PacketAcknowledgementAndResetAtLevelThree)
 {
-    Options.debugComLevel = 3;
+    comm.Settings().traceLevel = 3;
     port.Line(1).echo = false;
     port.Push({0x7E, 0x7D, 0x5E, 0x41, 0x7E});
     uint8_t buffer[8];
@@ -168,7 +166,7 @@ TEST_F(TracesTest, PacketAcknowledgementAndResetAtLevelThree)
                                                  "[Debug] Got kComEndLoad"}));
 
     // Below level 3 none of these is printed; a reset that never starts is.
-    Options.debugComLevel = 1;
+    comm.Settings().traceLevel = 1;
     port.Line(1).onReset = [&] {
         for (int i = 0; i < 25; i++)
             port.Push({0x41}, 500 * i);

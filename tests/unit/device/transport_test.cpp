@@ -119,7 +119,7 @@ TEST_F(TransportTest, ReceiveByteWithPendingEchoesAndSilenceTimesOut)
 
 TEST_F(TransportTest, IgnoreEchoesReturnsTheEchoesAsData)
 {
-    Options.debugIgnoreEchoes = true;
+    comm.Settings().ignoreEchoes = true;
     comm.EchoCount = 3;
     port.Push({0x0A, 0x0B, 0x0C});
     EXPECT_EQ(comm.ReceiveByte(5000), 0x0A);
@@ -151,13 +151,13 @@ TEST_F(TransportTest, ShortWriteIsIDE7)
 
 TEST_F(TransportTest, TraceLinesAtLevelThree)
 {
-    Options.debugComLevel = 3;
+    comm.Settings().traceLevel = 3;
     port.Line(1).onWrite = [&](uint8_t) { port.Push({0x07}); };
     comm.Transmit(0x41);
     EXPECT_EQ(comm.ReceiveByte(10), 0x07);
     EXPECT_EQ(sink.lines, (std::vector<std::string>{"[Debug] Transmit: $41 'A'", "[Debug] Discarding echo 0x41 'A'",
                                                     "[Debug] Got character 0x07 '.'"}));
-    Options.debugComLevel = 2;
+    comm.Settings().traceLevel = 2;
     comm.Transmit(0x41);
     EXPECT_EQ(comm.ReceiveByte(10), 0x07);
     EXPECT_EQ(sink.lines.size(), 3u);
@@ -245,7 +245,7 @@ TEST_F(TransportTest, ChunkDropsExactlyThePendingEchoes)
 // On a line without echo nothing the module sends may be taken for an echo.
 TEST_F(TransportTest, IgnoreEchoesKeepsChunkBytes)
 {
-    Options.debugIgnoreEchoes = true;
+    comm.Settings().ignoreEchoes = true;
     comm.EchoCount = 2;
     Bytes chunk{0x11};
     comm.HandleReceivedData(chunk.data(), chunk.size(), nullptr);

@@ -29,7 +29,7 @@ protected:
     VirtualFaults() : counted(port)
     {
         Options = tOptions();
-        Options.DebugPort = 1;
+        link.fixedPort = 1;
         previous = SetStatusSink(&sink);
     }
     ~VirtualFaults() override
@@ -73,7 +73,7 @@ protected:
     void ExpectNextConnectionWorks()
     {
         Clear();
-        TSXComm comm(counted);
+        TSXComm comm(counted, DeviceClock::System(), link);
         ASSERT_NO_THROW(comm.Open());
         EXPECT_NO_THROW(comm.QueryStatus());
         EXPECT_EQ(comm.DeviceType, "Corvane");
@@ -102,12 +102,13 @@ protected:
     VirtualPort port;
     CountingPort counted;
     Quiet sink;
+    DeviceLinkSettings link;
     StatusSink* previous = nullptr;
 };
 
 TEST_F(VirtualFaults, SilenceIsIDE22)
 {
-    TSXComm comm(counted);
+    TSXComm comm(counted, DeviceClock::System(), link);
     comm.Open();
     Fault({LineFault::ToModule, counted.toModule, LineFault::Drop});
     auto [error, ms] = Timed([&] { comm.QueryStatus(); });
@@ -120,7 +121,7 @@ TEST_F(VirtualFaults, SilenceIsIDE22)
 
 TEST_F(VirtualFaults, DroppedAcknowledgementIsIDE22)
 {
-    TSXComm comm(counted);
+    TSXComm comm(counted, DeviceClock::System(), link);
     comm.Open();
     // 0C and its 8C, then block 0: its 19 echoed bytes and the acknowledgement 8B.
     Fault({LineFault::ToHost, counted.toHost + 2 + 19, LineFault::Drop});
@@ -135,7 +136,7 @@ TEST_F(VirtualFaults, DroppedAcknowledgementIsIDE22)
 
 TEST_F(VirtualFaults, CorruptReplyChecksumIsIDE9)
 {
-    TSXComm comm(counted);
+    TSXComm comm(counted, DeviceClock::System(), link);
     comm.Open();
     std::vector<uint8_t> wire = StatusWire(comm);
     // The echo of 01, the opening flag, then the type byte.
@@ -149,7 +150,7 @@ TEST_F(VirtualFaults, CorruptReplyChecksumIsIDE9)
 
 TEST_F(VirtualFaults, ShortReplyIsIDE10)
 {
-    TSXComm comm(counted);
+    TSXComm comm(counted, DeviceClock::System(), link);
     comm.Open();
     StatusWire(comm);
     Fault({LineFault::ToHost, counted.toHost + 1 + 1, LineFault::Drop});
@@ -166,7 +167,7 @@ TEST_F(VirtualFaults, ShortReplyIsIDE10)
 
 TEST_F(VirtualFaults, WrongReplyTypeIsIDE10)
 {
-    TSXComm comm(counted);
+    TSXComm comm(counted, DeviceClock::System(), link);
     comm.Open();
     std::vector<uint8_t> wire = StatusWire(comm);
     // 81 becomes 88; the checksum is mended so that only the type is wrong.
@@ -211,7 +212,7 @@ TEST_F(VirtualFaults, CancelStopsTheDownloadWithinOneBlock)
     VirtualLine line = port.Line();
     line.paced = true;
     port.SetLine(line);
-    TSXComm comm(counted);
+    TSXComm comm(counted, DeviceClock::System(), link);
     comm.Open();
     CancelledJob job;
     comm.SetJob(&job);
@@ -240,7 +241,7 @@ TEST_F(VirtualFaults, UnpoweredModuleIsIDE46)
     VirtualLine line = port.Line();
     line.powered = false;
     port.SetLine(line);
-    TSXComm comm(counted);
+    TSXComm comm(counted, DeviceClock::System(), link);
     auto [error, ms] = Timed([&] { comm.Open(); });
     EXPECT_EQ(error, 46);
     EXPECT_LT(ms, 1500);
@@ -262,19 +263,17 @@ TEST_F(VirtualFaults, ForeignDeviceIsIDE47)
         return ++*holds % 2 ? std::vector<uint8_t>{0x0E, 0x53} : std::vector<uint8_t>{0x3F};
     };
     port.SetLine(line);
-    TSXComm comm(counted);
+    TSXComm comm(counted, DeviceClock::System(), link);
     auto [error, ms] = Timed([&] { comm.Open(); });
     EXPECT_EQ(error, 47);
     EXPECT_LT(ms, 2000);
 
     // During the search the same device is reported and passed over.
-    Options.DebugPort = 0;
-    Options.NumValidPorts = 1;
-    Options.ValidPorts[0] = 1;
+    comm.Settings().fixedPort = 0;
+    comm.Settings().knownPorts = {1};
     sink.lines.clear();
     EXPECT_EQ(Timed([&] { comm.Open(); }).first, 54);
     EXPECT_EQ(sink.lines, (std::vector<std::string>{"[ Error IDE-0056] Possible Corvane on COM1 did not respond."}));
-    Options.DebugPort = 1;
     ExpectNextConnectionWorks();
 }
 

@@ -1,0 +1,80 @@
+// The program session over a scripted module: what it does when the module goes quiet.
+
+#include "device/program_session.h"
+#include "device_test_support.h"
+
+namespace {
+
+struct Quiet {
+    const char* name;
+    uint8_t activity;  // what the module's status reply says it is doing
+    SessionOutcome::Kind kind;
+    int error;  // the IDE number the outcome holds, 0 for none
+};
+
+void PrintTo(const Quiet& q, std::ostream* os) { *os << q.name; }
+
+class SessionQuietTest : public DeviceTest, public ::testing::WithParamInterface<Quiet> {
+protected:
+    // A module that takes the program, runs it on reset, prints once and then says nothing.
+    void InstallQuietModule(uint8_t activity)
+    {
+        port.Close();
+        FakeLine& line = port.Line(1);
+        line.onReset = [this] {
+            port.Push({kComStartLoad, 0x53});
+            // The probe's reset holds the module; the second one runs the program.
+            if (++resets == 2)
+                port.Push({kComMessage, kMsgText, 'h', 'i', kComFlag}, 50);
+        };
+        line.onWrite = [this, activity](uint8_t b) {
+            if (inBlock > 0) {
+                if (b != kComEscape && --inBlock == 0)
+                    port.Push({AckOf(kComDownloadBlock)});
+                return;
+            }
+            if (b == kComQueryStatus)
+                port.Push(ReplyPacket({AckOf(kComQueryStatus), 0x01, 0x00, activity, 0x00}));
+            else if (b == kComLoad)
+                port.Push({AckOf(kComLoad)});
+            else if (b == kComDownloadBlock)
+                inBlock = kDownloadBlockPacket - 1;
+        };
+    }
+    int inBlock = 0;
+    int resets = 0;
+};
+
+// Quiet and no longer running: the end report was lost, so the run ends with the
+// timeout error after the silence; quiet but running: it is served to the time limit.
+TEST_P(SessionQuietTest, QuietModuleIsAskedWhetherItStillRuns)
+{
+    InstallQuietModule(GetParam().activity);
+    DeviceLinkSettings settings;
+    settings.fixedPort = 1;
+    ProgramSession session(port, settings, clock);
+    struct Screen : TerminalLink {
+        void AppendTerminalText(const std::string& t) override { text += t; }
+        std::string text;
+    } screen;
+    session.SetTerminal(&screen);
+    session.SetProgram(LinkedProgram{std::vector<uint8_t>(40, 0x11), nullptr});
+    const int64_t start = clock.now;
+    SessionOutcome outcome = session.RunProgram(60000, false);
+    EXPECT_EQ(outcome.kind, GetParam().kind);
+    EXPECT_EQ(screen.text, "hi");
+    EXPECT_EQ(outcome.error ? outcome.error->Number() : 0, GetParam().error);
+    EXPECT_TRUE(sink.lines.empty());
+    if (outcome.kind == SessionOutcome::Kind::Silent)
+        EXPECT_LT(clock.now - start, ProgramSession::kDefaultSilenceMs + 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Activities, SessionQuietTest,
+    ::testing::Values(Quiet{"Ended", kActivityDone, SessionOutcome::Kind::Silent, 22},
+                      Quiet{"NoProgram", kActivityNone, SessionOutcome::Kind::Silent, 22},
+                      Quiet{"Running", kActivityBusy, SessionOutcome::Kind::TimedOut, 0},
+                      Quiet{"WaitingForInput", kActivityInput, SessionOutcome::Kind::TimedOut, 0}),
+    [](const ::testing::TestParamInfo<Quiet>& info) { return std::string(info.param.name); });
+
+} // namespace
