@@ -54,6 +54,7 @@ int PortMap::NumberForLocked(const std::string& location)
         if (store_) {
             try {
                 store_->WriteStringSetting(ValueName(number), location);
+                store_->Sync();
             } catch (const SettingsStoreError&) {
                 // Kept for this run; the next run may number the device anew.
             }

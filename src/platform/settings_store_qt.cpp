@@ -56,21 +56,31 @@ std::string QSettingsStore::ReadStringSetting(const std::string& name)
     return value.toString().toStdString();
 }
 
-void QSettingsStore::Flush(const std::string& name)
+void QSettingsStore::Set(const std::string& name, const QVariant& value)
 {
-    settings_.sync();
-    if (settings_.status() != QSettings::NoError)
-        throw SettingsStoreError("cannot write value " + name);
+    // Text formats (the INI file) hand every value back as text.
+    const QVariant stored = settings_.value(Key(name));
+    const bool same = stored.isValid() && (stored.typeId() == value.typeId() ? stored == value
+                                                                            : stored.toString() == value.toString());
+    if (same)
+        return;
+    settings_.setValue(Key(name), value);
+    unsynced_ = true;
 }
 
-void QSettingsStore::WriteIntSetting(const std::string& name, int value)
-{
-    settings_.setValue(Key(name), value);
-    Flush(name);
-}
+void QSettingsStore::WriteIntSetting(const std::string& name, int value) { Set(name, value); }
 
 void QSettingsStore::WriteStringSetting(const std::string& name, const std::string& value)
 {
-    settings_.setValue(Key(name), QString::fromStdString(value));
-    Flush(name);
+    Set(name, QString::fromStdString(value));
+}
+
+void QSettingsStore::Sync()
+{
+    if (!unsynced_)
+        return;
+    settings_.sync();
+    if (settings_.status() != QSettings::NoError)
+        throw SettingsStoreError("cannot write the settings");
+    unsynced_ = false;
 }

@@ -7,8 +7,9 @@
 
 // Values of QSettings("QuenmarkInc", "CorvaneVorla"): the registry key on
 // Windows, ~/.config/QuenmarkInc/CorvaneVorla.conf on Linux. Integers are
-// stored as integers, texts as texts. Each write is flushed at once, so that
-// a write that cannot reach the store fails where it happens.
+// stored as integers, texts as texts. Writes collect in memory, and a value
+// that equals the stored one is not written at all; Sync writes the file once
+// for the lot and fails when it cannot.
 class QSettingsStore : public SettingsStore {
 public:
     QSettingsStore();
@@ -19,11 +20,13 @@ public:
     std::string ReadStringSetting(const std::string& name) override;
     void WriteIntSetting(const std::string& name, int value) override;
     void WriteStringSetting(const std::string& name, const std::string& value) override;
+    void Sync() override;
 
     QSettings& Settings() { return settings_; }
 
 private:
-    void Flush(const std::string& name);
+    void Set(const std::string& name, const QVariant& value);
 
     QSettings settings_;
+    bool unsynced_ = false;
 };

@@ -12,7 +12,9 @@
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
+#include <variant>
 #include <csignal>
 #include <pwd.h>
 #include <sys/resource.h>
@@ -127,6 +129,21 @@ private slots:
         QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE"));
         // A never-saved document is not a file to reopen.
         QVERIFY(RecentFiles[0].empty());
+    }
+
+    void startUpWithAFileWritesTheSettingsOnce()
+    {
+        // The start-up order: the window, the load, then the command line's file.
+        auto form = MakeForm();
+        LoadOptions();
+        settings->store.ClearWriteLog();
+        const int syncs = settings->store.Syncs();
+        const QString a = Java("A.java");
+        form->NewDocument(a);
+        QCOMPARE(settings->store.Syncs() - syncs, 1);
+        const std::vector<std::string>& log = settings->store.WriteLog();
+        QCOMPARE(std::count(log.begin(), log.end(), std::string("Version")), 1);
+        QCOMPARE(QString::fromStdString(std::get<std::string>(settings->store.Values().at("Recent0"))), a);
     }
 
     void firstOpenReplacesUntitledSecondKeepsBoth()

@@ -19,6 +19,9 @@ public:
     std::string ReadStringSetting(const std::string& name) override;
     void WriteIntSetting(const std::string& name, int value) override;
     void WriteStringSetting(const std::string& name, const std::string& value) override;
+    void Sync() override { ++syncs_; }
+    // How often the writers asked for their writes to be made lasting.
+    int Syncs() const { return syncs_; }
 
     // Direct access for setting up a test, not recorded as writes.
     void Set(const std::string& name, Value value) { values_[name] = std::move(value); }
@@ -49,4 +52,5 @@ private:
     bool failAllWrites_ = false;
     std::vector<std::string> writeLog_;
     std::vector<std::string> readLog_;
+    int syncs_ = 0;
 };

@@ -243,6 +243,11 @@ void SaveOptions(SettingsStore& store)
         }
     } catch (const SettingsStoreError&) {
     }
+    // What was written before a failure still goes to the store, in one go.
+    try {
+        store.Sync();
+    } catch (const SettingsStoreError&) {
+    }
 }
 
 void FreeOptions()

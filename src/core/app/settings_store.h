@@ -22,8 +22,13 @@ public:
     // the store cannot be read at all.
     virtual std::string ReadStringSetting(const std::string& name) = 0;
     // Create or replace the value; throw SettingsStoreError when the write fails.
+    // A store may hold writes back until the next Sync.
     virtual void WriteIntSetting(const std::string& name, int value) = 0;
     virtual void WriteStringSetting(const std::string& name, const std::string& value) = 0;
+    // Makes the writes since the last sync lasting, at once; throws
+    // SettingsStoreError when they cannot reach the store. Writers call it
+    // once after each group of writes.
+    virtual void Sync() {}
 };
 
 // The process-wide store, set once at start-up (the IDE's QSettingsStore) and

@@ -37,6 +37,7 @@ bool SaveDesktopPlacement(SettingsStore& store, const TDesktopPlacement& placeme
     try {
         for (int i = 0; i < 12; ++i)
             store.WriteIntSetting(kPlacementValueNames[i], copy.Value(i));
+        store.Sync();
     } catch (const SettingsStoreError&) {
         return false;
     }

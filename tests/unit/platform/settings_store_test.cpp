@@ -18,6 +18,7 @@
 #include "platform/version_text.h"
 
 #include <regex>
+#include <sys/stat.h>
 
 namespace {
 
@@ -90,8 +91,49 @@ TEST_F(QSettingsStoreTest, AWriteThatCannotReachTheStoreFails)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     QSettingsStore store(dir.filePath("blocked/sub/CorvaneVorla.ini"));
-    EXPECT_THROW(store.WriteIntSetting("Version", 1), SettingsStoreError);
-    EXPECT_THROW(store.WriteStringSetting("ClassPath", "x"), SettingsStoreError);
+    store.WriteIntSetting("Version", 1);
+    store.WriteStringSetting("ClassPath", "x");
+    EXPECT_THROW(store.Sync(), SettingsStoreError);
+}
+
+// The file's identity: every rewrite replaces the file, so a new inode means a new write.
+ino_t FileId(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(QSettingsStoreTest, ASaveWritesTheFileOnceAndNotAtAllWhenNothingChanged)
+{
+    const QString file = dir.filePath("CorvaneVorla.ini");
+    OptionsEnvironment env{"/opt/ide", 1280, 1024};
+    QSettingsStore store(file);
+    LoadOptions(store, env, nullptr);
+    RecentFiles[0] = "/p/A.java";
+    store.WriteIntSetting("Version", 1);
+    EXPECT_FALSE(QFile::exists(file)) << "a single write went to the file before the save ended";
+    SaveOptions(store);
+    const ino_t first = FileId(file);
+    ASSERT_NE(first, 0u);
+    {
+        QSettings written(file, QSettings::IniFormat);
+        EXPECT_EQ(written.value("Recent0").toString(), "/p/A.java");
+        EXPECT_EQ(written.value("ClassPath").toString().toStdString(), Options.ClassPath);
+    }
+    // The same record again (the recent list reordered to what it was) leaves the file alone.
+    SaveOptions(store);
+    EXPECT_EQ(FileId(file), first);
+    // A fresh store over the same file sees values equal to the record's, written as text.
+    {
+        QSettingsStore reopened(file);
+        SaveOptions(reopened);
+    }
+    EXPECT_EQ(FileId(file), first);
+    RecentFiles[1] = "/p/B.java";
+    SaveOptions(store);
+    EXPECT_NE(FileId(file), first);
+    FreeOptions();
+    Options = tOptions{};
 }
 
 TEST_F(QSettingsStoreTest, SavedOptionsLoadBackFromAFreshStore)
