@@ -20,6 +20,8 @@ struct ParseCase {
     Args files;
     int error;  // 0: none
 };
+// Test listings name a case, not a dump of its bytes.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandLine : public ::testing::TestWithParam<ParseCase> {};
 

@@ -53,6 +53,8 @@ struct ReportCase {
     EError error;
     const char* report;
 };
+// Test listings name a case, not a dump of its bytes.
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 
 class EErrorReportText : public ::testing::TestWithParam<ReportCase> {};
 

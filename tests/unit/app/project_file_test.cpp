@@ -173,6 +173,8 @@ struct DamagedCase {
     const char* name;
     Bytes bytes;
 };
+// Test listings name a case, not a dump of its bytes.
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedProjectFile : public ::testing::TestWithParam<DamagedCase> {};
 

@@ -31,6 +31,8 @@ struct OutputCase {
     bool failed = false;
     bool undecodable = false;  // the parse ends with IDE 21
 };
+// Test listings name a case, not a dump of its bytes.
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
 
 std::string Native(std::string path)
 {

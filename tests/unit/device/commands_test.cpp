@@ -15,6 +15,8 @@ struct ResetCase {
     Bytes afterStartLoad;  // what the module sends after 0F (the hold byte's echo included)
     bool holdEchoesFirst;
 };
+// Test listings name a case, not a dump of its bytes.
+void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.name; }
 
 class ResetCases : public DeviceTest, public ::testing::WithParamInterface<ResetCase> {};
 
@@ -107,6 +109,8 @@ struct BadReply {
     int error;
     const char* message;
 };
+// Test listings name a case, not a dump of its bytes.
+void PrintTo(const BadReply& c, std::ostream* os) { *os << c.name; }
 
 class BadReplies : public DeviceTest, public ::testing::WithParamInterface<BadReply> {};
 

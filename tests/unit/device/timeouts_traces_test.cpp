@@ -13,6 +13,8 @@ struct TimeoutCase {
     Bytes acknowledged;  // codes the module acknowledges before it falls silent
     int timeoutMs;       // the wait that then runs out
 };
+// Test listings name a case, not a dump of its bytes.
+void PrintTo(const TimeoutCase& c, std::ostream* os) { *os << c.name; }
 
 class TimeoutCases : public DeviceTest, public ::testing::WithParamInterface<TimeoutCase> {};
 

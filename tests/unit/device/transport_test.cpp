@@ -31,6 +31,8 @@ struct PacketCase {
     Bytes wire;
     Bytes payload;
 };
+// Test listings name a case, not a dump of its bytes.
+void PrintTo(const PacketCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadPacketCases : public DeviceTest, public ::testing::WithParamInterface<PacketCase> {};
 
