@@ -125,8 +125,9 @@ bool ProgramSession::ModuleStillRuns()
         stoppedPc = status.pc;
         return ActivityIsRunning(status.activity);
     } catch (const EError& e) {
-        // A reply garbled by the module's own traffic still shows a module at work.
-        if (e.Category() == ecIDE && (e.Number() == 9 || e.Number() == 10))
+        // A reply garbled by the module's own traffic shows a module at work; one that
+        // does not come tells nothing (a module may not answer while it runs): serve on.
+        if (e.Category() == ecIDE && (e.Number() == 9 || e.Number() == 10 || e.Number() == 22))
             return true;
         throw;
     }

@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr uint8_t kNoAnswer = 0xFF;  // the module does not answer the status query
+
 struct Quiet {
     const char* name;
     uint8_t activity;  // what the module's status reply says it is doing
@@ -33,7 +35,10 @@ protected:
                     port.Push({AckOf(kComDownloadBlock)});
                 return;
             }
-            if (b == kComQueryStatus)
+            // The probe's query finds the module held; while it runs, it answers as given.
+            if (b == kComQueryStatus && resets < 2)
+                port.Push(ReplyPacket({AckOf(kComQueryStatus), 0x01, 0x00, kActivityHeld, 0x00}));
+            else if (b == kComQueryStatus && activity != kNoAnswer)
                 port.Push(ReplyPacket({AckOf(kComQueryStatus), 0x01, 0x00, activity, 0x00}));
             else if (b == kComLoad)
                 port.Push({AckOf(kComLoad)});
@@ -46,7 +51,8 @@ protected:
 };
 
 // Quiet and no longer running: the end report was lost, so the run ends with the
-// timeout error after the silence; quiet but running: it is served to the time limit.
+// timeout error after the silence; quiet but running, or not saying: it is served
+// to the time limit.
 TEST_P(SessionQuietTest, QuietModuleIsAskedWhetherItStillRuns)
 {
     InstallQuietModule(GetParam().activity);
@@ -74,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Quiet{"Ended", kActivityDone, SessionOutcome::Kind::Silent, 22},
                       Quiet{"NoProgram", kActivityNone, SessionOutcome::Kind::Silent, 22},
                       Quiet{"Running", kActivityBusy, SessionOutcome::Kind::TimedOut, 0},
-                      Quiet{"WaitingForInput", kActivityInput, SessionOutcome::Kind::TimedOut, 0}),
+                      Quiet{"WaitingForInput", kActivityInput, SessionOutcome::Kind::TimedOut, 0},
+                      Quiet{"NoAnswer", kNoAnswer, SessionOutcome::Kind::TimedOut, 0}),
     [](const ::testing::TestParamInfo<Quiet>& info) { return std::string(info.param.name); });
 
 } // namespace
