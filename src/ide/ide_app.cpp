@@ -63,6 +63,8 @@ int RunIde(int argc, char** argv)
     SetSettingsStore(store.get());
     OptionsEnvironment env;
     env.appDir = ApplicationDirectory();
+    // The dialogs start in this folder from the first start on: it exists.
+    env.projectsDir = ProjectsDirectory(env.appDir, true);
     if (const QScreen* screen = QApplication::primaryScreen()) {
         env.desktopWidth = screen->availableGeometry().width();
         env.desktopHeight = screen->availableGeometry().height();

@@ -1,25 +1,48 @@
 #include "ide_prompter.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+
+QString TIdePrompter::StartFolder(const QString& folder)
+{
+    // Given a folder that does not exist, the dialog would start elsewhere
+    // with the folder's last name typed in as the file name.
+    QString path = QFileInfo(folder.isEmpty() ? QDir::currentPath() : folder).absoluteFilePath();
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).absolutePath();
+        if (parent == path)
+            return QDir::homePath();
+        path = parent;
+    }
+    return path;
+}
+
+std::unique_ptr<QFileDialog> TIdePrompter::MakeOpenDialog(QWidget* parent, const QString& folder,
+                                                          const QString& filter, const QString& fileName)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, QString(), StartFolder(folder), filter);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (!fileName.isEmpty() && !fileName.contains(QLatin1Char('*')))
+        dialog->selectFile(fileName);
+    return dialog;
+}
 
 QStringList TIdePrompter::OpenFileNames(QWidget* parent, const QString& folder, const QString& filter,
                                         const QString& fileName)
 {
-    QFileDialog dialog(parent, QString(), folder, filter);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (!fileName.isEmpty() && !fileName.contains(QLatin1Char('*')))
-        dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted)
+    std::unique_ptr<QFileDialog> dialog = MakeOpenDialog(parent, folder, filter, fileName);
+    if (dialog->exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles();
+    return dialog->selectedFiles();
 }
 
 QString TIdePrompter::SaveFileName(QWidget* parent, const QString& folder, const QString& proposedName,
                                    const QString& filter, const QString& defaultSuffix)
 {
-    QFileDialog dialog(parent, QString(), folder, filter);
+    QFileDialog dialog(parent, QString(), StartFolder(folder), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);

@@ -4,8 +4,10 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 // The window asks through this interface only, so a test can answer in
@@ -28,4 +30,10 @@ public:
     virtual void Message(QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon);
     // A modal dialog of the window (the error window, the options dialog...).
     virtual int ExecDialog(QDialog& dialog);
+
+    // The open dialog as OpenFileNames shows it.
+    static std::unique_ptr<QFileDialog> MakeOpenDialog(QWidget* parent, const QString& folder, const QString& filter,
+                                                       const QString& fileName);
+    // The folder a dialog starts in: folder, or its nearest parent that exists.
+    static QString StartFolder(const QString& folder);
 };

@@ -14,7 +14,8 @@ SettingsSession::SettingsSession(int desktopWidth, int desktopHeight)
 {
     SetSettingsStore(store_.get());
     SetPortList(ports_.get());
-    SetOptionsEnvironment(OptionsEnvironment{ApplicationDirectory(), desktopWidth, desktopHeight});
+    const std::string appDir = ApplicationDirectory();
+    SetOptionsEnvironment(OptionsEnvironment{appDir, ProjectsDirectory(appDir, false), desktopWidth, desktopHeight});
 }
 
 SettingsSession::~SettingsSession()

@@ -1,7 +1,9 @@
 // The main window's documents, saving, recent files, message list, enabling rules and error dialog.
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -144,6 +146,17 @@ private slots:
         const std::vector<std::string>& log = settings->store.WriteLog();
         QCOMPARE(std::count(log.begin(), log.end(), std::string("Version")), 1);
         QCOMPARE(QString::fromStdString(std::get<std::string>(settings->store.Values().at("Recent0"))), a);
+    }
+
+    void openDialogStartsInAFolderThatExistsWithNoNameTypedIn()
+    {
+        const QString missing = Path("Projects/More");  // neither folder exists
+        std::unique_ptr<QFileDialog> dialog =
+            TIdePrompter::MakeOpenDialog(nullptr, missing, "Javafile (*.java)", "*.java");
+        QCOMPARE(dialog->directory().absolutePath(), QFileInfo(dir->path()).absoluteFilePath());
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(name);
+        QCOMPARE(name->text(), QString());
     }
 
     void firstOpenReplacesUntitledSecondKeepsBoth()

@@ -134,9 +134,11 @@ std::string JoinAppPath(const std::string& appDir, const std::string& relative)
 void SetDefaultOptions(const OptionsEnvironment& env, OptionsView* view)
 {
     try {
-        Options.OpenDialogPath = JoinAppPath(env.appDir, "Projects");
-        Options.SaveDialogPath = JoinAppPath(env.appDir, "Projects");
-        Options.ClassPath = JoinAppPath(env.appDir, "lib") + ";" + JoinAppPath(env.appDir, "Projects");
+        const std::string projects =
+            env.projectsDir.empty() ? JoinAppPath(env.appDir, "Projects") : StripTrailingSeparators(env.projectsDir);
+        Options.OpenDialogPath = projects;
+        Options.SaveDialogPath = projects;
+        Options.ClassPath = JoinAppPath(env.appDir, "lib") + ";" + projects;
         Options.CompilerPath = JoinAppPath(env.appDir, "corvane-javac");
     } catch (const std::bad_alloc&) {
         throw EError(ecSYS, 30);

@@ -14,6 +14,9 @@ class SettingsStore;
 struct OptionsEnvironment {
     // The executable's folder with native separators (a trailing separator is ignored).
     std::string appDir;
+    // The folder of the user's projects, which the dialogs start in and the
+    // class path names; empty: "Projects" in appDir.
+    std::string projectsDir;
     int desktopWidth = 1024;
     int desktopHeight = 768;
 };

@@ -215,6 +215,18 @@ TEST_F(OptionsStoreTest, DefaultPathsStandOnTheExecutablesFolderWithoutTrailingS
     }
 }
 
+#ifndef _WIN32
+TEST_F(OptionsStoreTest, AProjectsFolderElsewhereIsWhereTheDialogsStartAndTheClassPathLooks)
+{
+    env.appDir = "/opt/ide";
+    env.projectsDir = "/home/u/.local/share/QuenmarkInc/CorvaneVorla/Projects/";
+    SetDefaultOptions(env, nullptr);
+    EXPECT_EQ(Options.ClassPath, "/opt/ide/lib;/home/u/.local/share/QuenmarkInc/CorvaneVorla/Projects");
+    EXPECT_EQ(Options.OpenDialogPath, "/home/u/.local/share/QuenmarkInc/CorvaneVorla/Projects");
+    EXPECT_EQ(Options.SaveDialogPath, Options.OpenDialogPath);
+}
+#endif
+
 TEST_F(OptionsStoreTest, MoreThanTwentyPortsListTwenty)
 {
     std::vector<int> many;

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -106,7 +107,7 @@ ino_t FileId(const QString& path)
 TEST_F(QSettingsStoreTest, ASaveWritesTheFileOnceAndNotAtAllWhenNothingChanged)
 {
     const QString file = dir.filePath("CorvaneVorla.ini");
-    OptionsEnvironment env{"/opt/ide", 1280, 1024};
+    OptionsEnvironment env{"/opt/ide", {}, 1280, 1024};
     QSettingsStore store(file);
     LoadOptions(store, env, nullptr);
     RecentFiles[0] = "/p/A.java";
@@ -138,7 +139,7 @@ TEST_F(QSettingsStoreTest, ASaveWritesTheFileOnceAndNotAtAllWhenNothingChanged)
 
 TEST_F(QSettingsStoreTest, SavedOptionsLoadBackFromAFreshStore)
 {
-    OptionsEnvironment env{"/opt/ide", 1280, 1024};
+    OptionsEnvironment env{"/opt/ide", {}, 1280, 1024};
     {
         QSettingsStore store;
         LoadOptions(store, env, nullptr);
@@ -161,6 +162,25 @@ TEST_F(QSettingsStoreTest, SavedOptionsLoadBackFromAFreshStore)
     EXPECT_EQ(RecentFiles[0], "/p/A.java");
     FreeOptions();
     Options = tOptions{};
+}
+
+TEST_F(QSettingsStoreTest, ProjectsFolderIsBesideTheProgramOrInTheUsersDataFolder)
+{
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit());
+    const QString app = dir.filePath("app");
+    ASSERT_TRUE(QDir().mkpath(app));
+    const std::string own = QDir::toNativeSeparators(app + "/Projects").toStdString();
+    // Named without being made, then made.
+    EXPECT_EQ(ProjectsDirectory(app.toStdString(), false), own);
+    EXPECT_FALSE(QFileInfo::exists(app + "/Projects"));
+    EXPECT_EQ(ProjectsDirectory(app.toStdString(), true), own);
+    EXPECT_TRUE(QFileInfo(app + "/Projects").isDir());
+    // A program folder that cannot take it: the user's data folder.
+    const QString data = dir.filePath("data/QuenmarkInc/CorvaneVorla/Projects");
+    const std::string elsewhere = ProjectsDirectory(dir.filePath("missing/app").toStdString(), true);
+    EXPECT_EQ(elsewhere, QDir::toNativeSeparators(data).toStdString());
+    EXPECT_TRUE(QFileInfo(data).isDir());
+    qunsetenv("XDG_DATA_HOME");
 }
 
 TEST(VersionText, IsMajorMinorPatchBuild)
