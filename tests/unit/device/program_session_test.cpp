@@ -1,4 +1,4 @@
-// The program session over a scripted module: what it does when the module goes quiet.
+// The program session over a scripted module: a module gone quiet, a line that fails while the program runs.
 
 #include "device/program_session.h"
 #include "device_test_support.h"
@@ -83,5 +83,32 @@ INSTANTIATE_TEST_SUITE_P(
                       Quiet{"WaitingForInput", kActivityInput, SessionOutcome::Kind::TimedOut, 0},
                       Quiet{"NoAnswer", kNoAnswer, SessionOutcome::Kind::TimedOut, 0}),
     [](const ::testing::TestParamInfo<Quiet>& info) { return std::string(info.param.name); });
+
+// The line fails while the program runs: the answer to its terminal request cannot
+// be written. The run ends with the write error instead of serving a dead line.
+TEST_F(SessionQuietTest, WriteFailureWhileRunningEndsTheRunAsLinkLost)
+{
+    InstallQuietModule(kActivityBusy);
+    port.Line(1).onReset = [this] {
+        port.Push({kComStartLoad, 0x53});
+        if (++resets == 2) {
+            port.failWritesAfter = 0;
+            port.Push({kComTermRequest}, 100);
+        }
+    };
+    DeviceLinkSettings settings;
+    settings.fixedPort = 1;
+    ProgramSession session(port, settings, clock);
+    session.SetProgram(LinkedProgram{std::vector<uint8_t>(40, 0x11), nullptr});
+    const int64_t start = clock.now;
+    SessionOutcome outcome = session.RunProgram(60000, false);
+    EXPECT_EQ(outcome.kind, SessionOutcome::Kind::LinkLost);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->Number(), 7);
+    EXPECT_EQ(outcome.stage, SessionOutcome::Stage::Run);
+    EXPECT_TRUE(outcome.reported);
+    EXPECT_EQ(sink.lines.size(), 1u);
+    EXPECT_LT(clock.now - start, 1000);
+}
 
 } // namespace
