@@ -18,6 +18,7 @@
 #include "app/options.h"
 #include "platform/comm_port_router.h"
 #include "platform/port_map.h"
+#include "platform/serial_port_qt.h"
 #include "platform/settings_store_qt.h"
 #include "cli_exit.h"
 #include "cli_options.h"
@@ -99,7 +100,13 @@ CliDevice::CliDevice()
 #if CORVANE_CLI_HAS_VM
     makeVirtual = [] { return std::unique_ptr<CommPort>(std::make_unique<VirtualPort>()); };
 #endif
-    port_ = std::make_unique<CommPortRouter>(makeVirtual);
+    // The serial port traces at the level the arguments give, not the settings record's.
+    CommPortRouter::Factory makeSerial = [this] {
+        auto port = std::make_unique<SerialPortQt>();
+        port->SetTraceLevel(settings_.traceLevel);
+        return std::unique_ptr<CommPort>(std::move(port));
+    };
+    port_ = std::make_unique<CommPortRouter>(makeVirtual, makeSerial);
 }
 
 CliDevice::~CliDevice()

@@ -75,6 +75,8 @@ bool SerialPortQt::OpenLocation(const std::string& location)
     return true;
 }
 
+bool SerialPortQt::Trace() const { return (traceLevel_ >= 0 ? traceLevel_ : Options.debugComLevel) >= 1; }
+
 void SerialPortQt::RequestLowLatency(const std::string& location)
 {
 #ifdef __linux__
@@ -84,9 +86,9 @@ void SerialPortQt::RequestLowLatency(const std::string& location)
     serial_struct serial{};
     if (ioctl(fd, TIOCGSERIAL, &serial) == 0) {
         serial.flags |= ASYNC_LOW_LATENCY;
-        if (ioctl(fd, TIOCSSERIAL, &serial) != 0 && Options.debugComLevel >= 1)
+        if (ioctl(fd, TIOCSSERIAL, &serial) != 0 && Trace())
             DebugPrintf("Serial port %s: low latency mode refused (errno %d)", location.c_str(), errno);
-    } else if (Options.debugComLevel >= 1) {
+    } else if (Trace()) {
         DebugPrintf("Serial port %s: low latency mode not available (errno %d)", location.c_str(), errno);
     }
     // FTDI adapters buffer for their latency timer (16 ms by default) on top of that.
@@ -96,7 +98,7 @@ void SerialPortQt::RequestLowLatency(const std::string& location)
         std::ofstream out(timer);
         out << "1\n";
         out.flush();
-        if (!out && Options.debugComLevel >= 1)
+        if (!out && Trace())
             DebugPrintf("Serial port %s: cannot set the FTDI latency timer (%s not writable)", location.c_str(),
                         timer.c_str());
     }

@@ -39,15 +39,19 @@ public:
 
     // Opens a device by its system location (used by Open and by tests with a pseudo terminal).
     bool OpenLocation(const std::string& location);
+    // The trace level of the port's own lines; below 0 (the default) the settings record's.
+    void SetTraceLevel(int level) { traceLevel_ = level; }
 
 private:
     void DeliverChunks();
     void RequestLowLatency(const std::string& location);
     void NoteError();
+    bool Trace() const;
 
     QSerialPort port_;
     int number_ = 0;
     std::string error_;
     int errorCode_ = 0;
     ChunkHandler handler_;
+    int traceLevel_ = -1;
 };
