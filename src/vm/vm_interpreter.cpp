@@ -697,12 +697,18 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             int16_t key = POP();
             int16_t target = S16(pc + 1);
             uint16_t pairs = U16(pc + 3);
-            for (uint32_t i = 0; i < pairs; ++i) {
+            uint32_t i = 0;
+            for (; i < pairs; ++i) {
                 if (S16(pc + 5 + 4 * i) == key) {
                     target = S16(pc + 7 + 4 * i);
                     break;
                 }
             }
+            // A corrupt image can hold tables of 65535 pairs: every 16 pairs
+            // compared beyond the first 16 count as one more step, so a run
+            // of such switches stays within the budget and the step limit.
+            if (i > 16)
+                left -= std::min<uint64_t>(left, (i - 16) / 16);
             pc = static_cast<uint16_t>(pc + 1 + target);
             break;
         }

@@ -384,6 +384,26 @@ TEST_F(InterpreterTest, ThrowWorkStaysWithinTheStepLimit)
     EXPECT_LE(vm.InstructionCount(), 3100u);
 }
 
+// for (;;) switch (0) over 4096 keys that never match: each pass compares
+// every pair, so the pairs count against the step limit, not only the instruction.
+TEST_F(InterpreterTest, LongLookupswitchCountsItsComparisonsAsSteps)
+{
+    constexpr unsigned kPairs = 4096;
+    // The default target (relative to the byte after the opcode) is the iconst_0 before it.
+    Bytes code = {j_iconst_0, j_lookupswitch, 0xFF, 0xFE, Hi(kPairs), Lo(kPairs)};
+    for (unsigned k = 1; k <= kPairs; ++k)
+        code = code + Bytes{Hi(k), Lo(k), 0, 0};
+    TestProgram p = TestProgram::Make(code);
+    Start(p.image);
+    uint64_t instructions = 0;
+    vm.SetTrace([&](uint16_t) { ++instructions; });
+    vm.SetStepLimit(100000);
+    EXPECT_EQ(vm.Run(200000), VmStop::StepLimit);
+    EXPECT_EQ(vm.InstructionCount(), 100000u);
+    // Each pass: two instructions and (4096 - 16) / 16 = 255 steps for the pairs.
+    EXPECT_NEAR(static_cast<double>(instructions), 2.0 * 100000 / 257, 4);
+}
+
 TEST_F(InterpreterTest, HeapExhaustionThrowsTheReadyMadeOutOfMemoryError)
 {
     // for (;;) new int[1000]: the heap runs out; the OutOfMemoryError made at the start is thrown.
