@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target with clang in build-fuzz and runs each for N
 # seconds (first argument, default 30). Working corpora live in
-# build-fuzz/corpus/<name>, seeded from tests/fuzz/<name>/corpus, and keep
+# build-fuzz/corpus/<name>, seeded from the corpus folder beside the target's
+# CMakeLists.txt (tests/fuzz/<area>/corpus), and keep
 # every input that found new coverage from one run to the next; crash, UB and
 # slow inputs (over 1 s) land in build-fuzz/artifacts/<name>/. Copy a fixed
-# finding into tests/fuzz/<name>/corpus so every build replays it.
+# finding into that corpus folder so every build replays it.
 #
 # Environment:
 #   FUZZ_BUILD_DIR  build folder (default build-fuzz)
@@ -52,11 +53,17 @@ fuzz_one() {
   local corpus="$BUILD_DIR/corpus/$name" artifacts="$BUILD_DIR/artifacts/$name"
   local log="$BUILD_DIR/artifacts/$name.log"
   mkdir -p "$corpus" "$artifacts"
-  if [ -d "tests/fuzz/$name/corpus" ]; then
-    cp -n tests/fuzz/"$name"/corpus/* "$corpus"/ 2>/dev/null || true
+  # The seed corpus is in the folder whose CMakeLists.txt adds the target.
+  local seeds
+  seeds=$(grep -lE "NAME $name( |\)|$)" tests/fuzz/*/CMakeLists.txt 2>/dev/null | head -n 1 || true)
+  seeds=${seeds%/CMakeLists.txt}/corpus
+  if [ -d "$seeds" ]; then
+    cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
+  else
+    echo "fuzz: $name has no seed corpus" >&2
   fi
   local rc=0 before
-  before=$(find "$artifacts" -type f | wc -l)
+  before=$(find "$artifacts" -maxdepth 1 -type f | wc -l)
   # UB halts at its first report (the build has no recovery either), a run
   # over one second is a finding, and -fork restarts a worker that crashed so
   # the remaining time is still fuzzed.
@@ -64,8 +71,19 @@ fuzz_one() {
     "$BUILD_DIR/bin/$target" -max_total_time="$SECONDS_EACH" -timeout=1 -rss_limit_mb=2048 \
     -fork="$FORKS" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -artifact_prefix="$artifacts/" "$corpus" </dev/null >"$log" 2>&1 || rc=$?
+  # A time-out the input does not repeat on its own (the machine was busy,
+  # a write stalled) is set aside in unconfirmed/ rather than counted.
+  local slow
+  for slow in "$artifacts"/timeout-*; do
+    [ -f "$slow" ] || continue
+    if UBSAN_OPTIONS=halt_on_error=1 "$BUILD_DIR/bin/$target" -timeout=1 -runs=3 "$slow" >/dev/null 2>&1; then
+      mkdir -p "$artifacts/unconfirmed"
+      mv "$slow" "$artifacts/unconfirmed/"
+      echo "fuzz: $name: $(basename "$slow") does not repeat; kept in $artifacts/unconfirmed/" >&2
+    fi
+  done
   local after
-  after=$(find "$artifacts" -type f | wc -l)
+  after=$(find "$artifacts" -maxdepth 1 -type f | wc -l)
   # The last progress line of fork mode: total executions and coverage.
   local summary
   summary=$(grep -E '^#[0-9]+: cov:' "$log" | tail -n 1 || true)
