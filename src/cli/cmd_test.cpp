@@ -10,7 +10,6 @@
 #include "cli_exit.h"
 #include "cli_options.h"
 #include "cli_program.h"
-#include "cli_status_sink.h"
 #include "device/linker_debug_map.h"
 #include "device/test_mode.h"
 #include "linker/main_argument.h"
@@ -66,7 +65,8 @@ int RunTest(const std::vector<std::string>& args)
             throw;
         }
     };
-    switch (RunTestMode(setup, device.Port(), link)) {
+    SessionOutcome outcome;
+    switch (RunTestMode(setup, device.Port(), link, &outcome)) {
     case 0:
         return kExitSuccess;
     case 2:
@@ -77,9 +77,8 @@ int RunTest(const std::vector<std::string>& args)
     // The failure has been reported as an error line; its key tells which kind it was.
     if (linkFailed)
         return kExitBuildFailed;
-    const CliStatusSink* sink = CliStatusSink::Current();
-    if (sink && sink->LastErrorCategory() != 0)
-        return CliExitCodeFor(sink->LastErrorCategory(), sink->LastErrorNumber());
+    if (outcome.error)
+        return CliExitCodeFor(outcome.error->Category(), outcome.error->Number());
     return kExitProgramThrew;
 }
 

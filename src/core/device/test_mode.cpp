@@ -6,7 +6,6 @@
 
 #include "app/eerror.h"
 #include "app/options.h"
-#include "device/program_session.h"
 
 namespace {
 
@@ -26,8 +25,9 @@ private:
 
 } // namespace
 
-int RunTestMode(const TestModeSetup& setup, CommPort& port, const ProgramLinker& link)
+int RunTestMode(const TestModeSetup& setup, CommPort& port, const ProgramLinker& link, SessionOutcome* outcome)
 {
+    SessionOutcome ended;
     // The settings record says test mode is on, as the command line does for the IDE.
     Options.TestRun = true;
     DeviceLinkSettings settings = setup.link;
@@ -45,10 +45,10 @@ int RunTestMode(const TestModeSetup& setup, CommPort& port, const ProgramLinker&
         session.SetTestOutput(output);
         session.SetProgram(std::move(program));
         // The first idle moment starts the program: the Run command after the reset.
-        SessionOutcome outcome = session.RunProgram(setup.timeLimitMs, true);
-        if (outcome.error && !outcome.reported)
-            outcome.error->Report();
-        switch (outcome.kind) {
+        ended = session.RunProgram(setup.timeLimitMs, true);
+        if (ended.error && !ended.reported)
+            ended.error->Report();
+        switch (ended.kind) {
         case SessionOutcome::Kind::Ended:
         case SessionOutcome::Kind::Threw:
             result = 0;
@@ -62,9 +62,12 @@ int RunTestMode(const TestModeSetup& setup, CommPort& port, const ProgramLinker&
         }
     } catch (const EError& e) {
         e.Report();
+        ended = SessionOutcome::FromError(e);
         result = 1;
     }
     if (output)
         std::fclose(output);
+    if (outcome)
+        *outcome = ended;
     return result;
 }

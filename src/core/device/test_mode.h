@@ -8,6 +8,7 @@
 #include "device/device_clock.h"
 #include "device/device_link_settings.h"
 #include "device/linked_program.h"
+#include "device/program_session.h"
 
 // Links mainClass with classPath and writes the output files under outputName; raises EError on failure.
 using ProgramLinker =
@@ -28,5 +29,7 @@ struct TestModeSetup {
 // until the module reports an exception (written as "Exception: CLASS") or the end.
 // Every error is reported as a status line. Returns 0 when the module ended the run,
 // 1 after an error (an unknown bytecode or an exception that cannot be placed included),
-// 2 when the time limit passed.
-int RunTestMode(const TestModeSetup& setup, CommPort& port, const ProgramLinker& link);
+// 2 when the time limit passed. With outcome given, it receives how the run ended
+// (a link or output-file error as an Error outcome).
+int RunTestMode(const TestModeSetup& setup, CommPort& port, const ProgramLinker& link,
+                SessionOutcome* outcome = nullptr);
