@@ -39,7 +39,7 @@ private slots:
     void listShowsOnlyWithAPage()
     {
         QCOMPARE(list->count(), 19);
-        QCOMPARE(list->geometry(), QRect(72, 128, 177, 69));
+        QCOMPARE(list->geometry().topLeft(), QPoint(72, 128));
         QVERIFY(list->isHidden());
         list->ShowCodeTemplatesExecute(false);
         QVERIFY(list->isHidden());
@@ -52,6 +52,51 @@ private slots:
         list->HideOnClicksOf(toolBar);
         QTest::mouseClick(toolBar, Qt::LeftButton, {}, QPoint(300, 10));
         QVERIFY(list->isHidden());
+    }
+
+    // Whole rows and whole entries show, in the default font and in a large one.
+    void listFitsWholeRowsAndItsLongestEntry_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("default font") << 0;
+        QTest::newRow("large font") << 20;
+    }
+    void listFitsWholeRowsAndItsLongestEntry()
+    {
+        QFETCH(int, pointSize);
+        if (pointSize > 0) {
+            QFont font = list->font();
+            font.setPointSize(pointSize);
+            list->setFont(font);
+        }
+        list->ShowCodeTemplatesExecute(true);
+        const int rows = TTemplateList::kVisibleRows;
+        const QRect last = list->visualItemRect(list->item(rows - 1));
+        QVERIFY2(last.bottom() < list->viewport()->height(), "the last row is cut");
+        QVERIFY2(list->viewport()->height() - last.bottom() <= last.height(), "more room than whole rows");
+        const QFontMetrics metrics(list->font());
+        QVERIFY(list->viewport()->width() >= list->sizeHintForColumn(0));
+        QVERIFY(list->viewport()->width() > metrics.horizontalAdvance("switch statement (with default)"));
+    }
+
+    void keysPickAndEscapeCloses()
+    {
+        editor->setText("a\n");
+        editor->setCursorPosition(0, 0);
+        list->ShowCodeTemplatesExecute(true);
+        QTest::keyClick(list, Qt::Key_Escape);
+        QVERIFY(list->isHidden());
+        QCOMPARE(editor->text(), QString("a\n"));
+
+        list->ShowCodeTemplatesExecute(true);
+        QTest::keyClick(list, Qt::Key_Return);  // nothing picked yet
+        QVERIFY(list->isVisible());
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentItem()->text(), QString("class declaration"));
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(list->isHidden());
+        QCOMPARE(editor->text(), QString("public class {\n}\na\n"));
     }
 
     void clickInsertsAboveTheCaretLine()

@@ -23,10 +23,20 @@ public:
     // The click on an entry: hides the list and inserts the selected template.
     void SelectTemplate();
 
+    // Rows that show at once.
+    static constexpr int kVisibleRows = 5;
+    // Sizes the list to whole rows of its font and to its longest entry.
+    void FitToEntries();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape closes the list, Enter inserts the entry the arrows picked.
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void FocusPage();
+
     PageAccessor page_;
 };
 
