@@ -121,9 +121,7 @@ void ProgramSession::Close() { comm_.Close(); }
 bool ProgramSession::ModuleStillRuns()
 {
     try {
-        TStatusReply status = comm_.QueryStatus();
-        stoppedPc = status.pc;
-        return ActivityIsRunning(status.activity);
+        return ActivityIsRunning(comm_.QueryStatus().activity);
     } catch (const EError& e) {
         // A reply garbled by the module's own traffic shows a module at work; one that
         // does not come tells nothing (a module may not answer while it runs): serve on.

@@ -91,10 +91,9 @@ public:
 
     const SessionOutcome& Outcome() const { return outcome_; }
 
-    // Debug state: the breakpoint addresses the module holds and where it stopped.
+    // Debug state: the breakpoint addresses to send, and whether the image went in its debug form.
     std::vector<int> breakpoints;
     bool debugging = false;
-    int stoppedPc = -1;
     // Sends the breakpoint list, with extra as one more address when it is above 0.
     void SendBreakpoints(int extra = 0);
 
