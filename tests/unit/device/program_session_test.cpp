@@ -1,4 +1,4 @@
-// The program session over a scripted module: a module gone quiet, a line that fails while the program runs.
+// The program session over a scripted module: attaching, a module gone quiet, a line that fails while the program runs.
 
 #include "device/program_session.h"
 #include "device_test_support.h"
@@ -109,6 +109,29 @@ TEST_F(SessionQuietTest, WriteFailureWhileRunningEndsTheRunAsLinkLost)
     EXPECT_TRUE(outcome.reported);
     EXPECT_EQ(sink.lines.size(), 1u);
     EXPECT_LT(clock.now - start, 1000);
+}
+
+// Messages: the session reaches a module that already runs a program, without a
+// reset, and serves it to the program's end.
+TEST_F(DeviceTest, AttachServesARunningProgramWithoutResettingIt)
+{
+    port.Close();
+    int resets = 0;
+    port.Line(1).onReset = [&] { resets++; };
+    DeviceLinkSettings settings;
+    settings.fixedPort = 1;
+    ProgramSession session(port, settings, clock);
+    struct Screen : TerminalLink {
+        void AppendTerminalText(const std::string& t) override { text += t; }
+        std::string text;
+    } screen;
+    session.SetTerminal(&screen);
+    session.Attach();
+    port.Push({kComMessage, kMsgText, 'u', 'p', kComFlag, kComMessage, kMsgEnded, kComFlag}, 30);
+    EXPECT_EQ(session.Serve(10000).kind, SessionOutcome::Kind::Ended);
+    EXPECT_EQ(screen.text, "up");
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(port.Written(), (Bytes{kComTermNone}));
 }
 
 } // namespace
