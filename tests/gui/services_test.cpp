@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QUrl>
 #include <Qsci/qsciscintilla.h>
 
@@ -18,6 +19,7 @@
 #include "platform/version_text.h"
 #include "services/desktop_layout.h"
 #include "services/help.h"
+#include "services/thelp_window.h"
 #include "services/open_class.h"
 #include "services/tfile_drop_handler.h"
 #include "services/tsplash_form.h"
@@ -118,11 +120,40 @@ private slots:
         QString shown;
         OpenHelpExecute(exe.path(), [&](const QString& f) { shown = f; return true; });
         QCOMPARE(shown, found);
+        // No launcher and no window: the cause, not a missing file.
         try {
             OpenHelpExecute(exe.path(), [](const QString&) { return false; });
             QFAIL("no error");
         } catch (const EError& e) {
-            QCOMPARE(e.Number(), 2);
+            QCOMPARE(e.Number(), 3);
+            QVERIFY2(QString::fromStdString(e.ReportText()).contains("no program that opens it"),
+                     e.ReportText().c_str());
+        }
+    }
+
+    void helpShowsItsPagesInAWindowWhenNoLauncherOpensThem()
+    {
+        QTemporaryDir exe;
+        QDir().mkpath(exe.filePath("doc"));
+        QFile page(exe.filePath("doc/index.html"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><body><h1>Corvane help</h1><a href=\"more.html\">more</a></body></html>");
+        page.close();
+        QWidget main;
+        THelpWindow window(&main);
+        OpenHelpExecute(exe.path(), [](const QString&) { return false; },
+                        [&](const QString& file) { window.ShowPage(file); });
+        QVERIFY(window.isVisible());
+        QVERIFY(window.Browser()->toPlainText().contains("Corvane help"));
+        QCOMPARE(window.Browser()->source(), QUrl::fromLocalFile(QDir::cleanPath(exe.filePath("doc/index.html"))));
+        // A page that cannot be read names the reason.
+        window.hide();
+        try {
+            window.ShowPage(exe.filePath("doc"));  // a folder
+            QFAIL("no error");
+        } catch (const EError& e) {
+            QCOMPARE(e.Number(), 3);
+            QVERIFY(!window.isVisible());
         }
     }
 

@@ -45,12 +45,21 @@ QString FindHelpIndex(const QString& exeDir)
     return {};
 }
 
-void OpenHelpExecute(const QString& exeDir, const std::function<bool(const QString&)>& opener)
+void OpenHelpExecute(const QString& exeDir, const std::function<bool(const QString&)>& launcher,
+                     const std::function<void(const QString&)>& window)
 {
     const QString index = FindHelpIndex(exeDir);
     if (index.isEmpty())
         throw EError(ecIDE, 2, QDir::toNativeSeparators(QDir(exeDir).filePath("doc/index.html")).toStdString());
-    const bool opened = opener ? opener(index) : QDesktopServices::openUrl(QUrl::fromLocalFile(index));
-    if (!opened)
-        throw EError(ecIDE, 2, QDir::toNativeSeparators(index).toStdString());
+    const bool launched = launcher ? launcher(index) : QDesktopServices::openUrl(QUrl::fromLocalFile(index));
+    if (launched)
+        return;
+    // The page is there; what failed is the desktop's launcher (none may be
+    // installed), so the IDE shows the page itself.
+    if (window) {
+        window(index);
+        return;
+    }
+    throw EError(ecIDE, 3, "opening the help page `" + QDir::toNativeSeparators(index).toStdString() + "'",
+                 std::string("the desktop has no program that opens it"));
 }

@@ -10,6 +10,9 @@ QStringList HelpIndexCandidates(const QString& exeDir);
 // The first candidate that exists, or the empty text.
 QString FindHelpIndex(const QString& exeDir);
 
-// "Help": opens the help index with opener (the desktop's browser when empty);
-// raises IDE 2 with the place looked at when the index is missing or cannot be opened.
-void OpenHelpExecute(const QString& exeDir, const std::function<bool(const QString& file)>& opener = {});
+// "Help": opens the help index with launcher (the desktop's when empty), and
+// when no launcher opens it, shows it with window (which raises EError when it
+// cannot). Raises IDE 2 with the place looked at when the index is missing,
+// IDE 3 with the cause when nothing could show it.
+void OpenHelpExecute(const QString& exeDir, const std::function<bool(const QString& file)>& launcher = {},
+                     const std::function<void(const QString& file)>& window = {});

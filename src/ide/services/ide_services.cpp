@@ -18,6 +18,7 @@
 #include "search/tsearch_controller.h"
 #include "services/desktop_layout.h"
 #include "services/help.h"
+#include "services/thelp_window.h"
 #include "services/open_class.h"
 #include "services/tfile_drop_handler.h"
 #include "services/tsplash_form.h"
@@ -123,7 +124,14 @@ TIdeServices InstallIdeServices(TEditorForm& form)
 
     // Window services.
     form.SetActionHandler(A::SaveDesktop, [f] { SaveDesktop(*f); });
-    form.SetActionHandler(A::OpenHelp, [] { OpenHelpExecute(QCoreApplication::applicationDirPath()); });
+    form.SetActionHandler(A::OpenHelp, [f] {
+        OpenHelpExecute(QCoreApplication::applicationDirPath(), {}, [f](const QString& file) {
+            auto* window = f->findChild<THelpWindow*>(QStringLiteral("HelpWindow"));
+            if (!window)
+                window = new THelpWindow(f);
+            window->ShowPage(file);
+        });
+    });
     form.SetActionHandler(A::About, [f] { AboutExecute(f); });
     form.SetActionHandler(A::OpenClass, [f] {
         CZORVSource* page = f->ActiveEditor();
