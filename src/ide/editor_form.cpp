@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -33,7 +32,6 @@
 #include "app/command_tokenizer.h"
 #include "ide_prompter.h"
 #include "java_highlighter.h"
-#include "recent_file_list.h"
 #include "status_list.h"
 #include "zorv_source.h"
 #include "zorv_tab_control.h"
