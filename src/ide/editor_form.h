@@ -80,6 +80,8 @@ struct TEditorFormServices {
         bool deviceRunning = false;
     };
     std::function<Session()> SessionState;
+    // Ends the debug session and frees the device link (ConfirmEndDebug's Yes).
+    std::function<void()> EndDebug;
     std::function<void()> OnFirstIdle;
 };
 

@@ -11,6 +11,7 @@
 #include "build/tcompile_command.h"
 #include "editor_form.h"
 #include "ide_prompter.h"
+#include "identify/identify_command.h"
 #include "options/toptions_form.h"
 #include "print/tzorv_printer.h"
 #include "project/tdocument_project.h"
@@ -152,5 +153,8 @@ TIdeServices InstallIdeServices(TEditorForm& form)
             if (CZORVSource* page = f->ActiveEditor())
                 page->setFocus();
         });
+
+    // Identify: the port scan window, the last window made at start-up.
+    s.identify = InstallIdentifyCommand(form);
     return s;
 }

@@ -6,6 +6,7 @@
 class TCompileCommand;
 class TEditorForm;
 class TFileDropHandler;
+class TIdentifyForm;
 class TOptionsForm;
 class TProjectCommands;
 class TSearchController;
@@ -19,6 +20,7 @@ struct TIdeServices {
     TSearchController* search = nullptr;
     TFileDropHandler* drops = nullptr;
     TCompileCommand* compile = nullptr;
+    TIdentifyForm* identify = nullptr;
     TEditorForm* form = nullptr;
 
     // The class path of the build commands: the active project's, else the global one.
@@ -29,6 +31,6 @@ struct TIdeServices {
 // shows the editor options in the options dialog). Gives the window's
 // commands their handlers: Insert Template, Print, Save Desktop, Find and
 // Replace, Find Again, Show Code Templates, Open Class at Cursor, the four
-// project and options commands, Compile, Help and About; makes the page projects load
+// project and options commands, Compile, Identify, Help and About; makes the page projects load
 // with their documents, and files dropped on the window open.
 TIdeServices InstallIdeServices(TEditorForm& form);

@@ -1,0 +1,40 @@
+// The Identify command's wiring to the main window.
+
+#include "identify/identify_command.h"
+
+#include "app/options.h"
+#include "app/port_list.h"
+#include "confirm_end_debug.h"
+#include "editor_form.h"
+#include "ide_prompter.h"
+#include "identify/tidentify_form.h"
+
+std::string DescribePort(int number)
+{
+    for (const PortEntry& entry : ListPorts()) {
+        if (entry.number != number)
+            continue;
+        if (entry.location == kVirtualPortLocation)
+            return "virtual module";
+        return entry.description.empty() ? entry.location : entry.location + ", " + entry.description;
+    }
+    const std::string location = PortLocation(number);
+    return location.empty() ? "not present" : location + ", not present";
+}
+
+TIdentifyForm* InstallIdentifyCommand(TEditorForm& form)
+{
+    TEditorForm* f = &form;
+    auto controller = std::make_unique<CIdentifyController>([f] { return f->DebugPort(); },
+                                                            [] { return DeviceLinkSettingsFrom(Options); },
+                                                            DescribePort);
+    auto* window = new TIdentifyForm(std::move(controller), f);
+    form.SetActionHandler(ActionId::Identify, [f, window] { IdentifyExecute(*f, *window); });
+    return window;
+}
+
+void IdentifyExecute(TEditorForm& form, TIdentifyForm& window)
+{
+    if (ConfirmEndDebug(form))
+        form.Prompter().ExecDialog(window);
+}
