@@ -1,4 +1,4 @@
-// The program session over a scripted module: attaching, a module gone quiet, a line that fails while the program runs.
+// The program session over a scripted module: attaching, a module gone quiet, a line failing in a run.
 
 #include "device/program_session.h"
 #include "device_test_support.h"
