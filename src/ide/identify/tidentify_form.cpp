@@ -49,6 +49,7 @@ TIdentifyForm::TIdentifyForm(std::unique_ptr<CIdentifyController> controller, QW
     PortList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PortList->setWordWrap(false);
     PortList->horizontalHeader()->setHighlightSections(false);
+    PortList->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     int listWidth = 0;
     for (int c = 0; c < ColumnCount; ++c) {
         PortList->setHorizontalHeaderItem(c, new QTableWidgetItem(kColumns[c].title));
