@@ -143,6 +143,10 @@ TEST(ErrorDisplay, ShowsTheUnformattedTemplateProblemAndSolution)
     EXPECT_EQ(jvm16.problem, "");
     EXPECT_EQ(jvm16.solution, "This indicates an internal error.");
 
+    // Raised when typed bytes pile up for a program that does not read them.
+    ErrorDisplayText ide53 = LookupErrorForDisplay(ecIDE, 53);
+    EXPECT_NE(ide53.problem.find("500 typed bytes were waiting"), std::string::npos) << ide53.problem;
+
     ErrorDisplayText missing = LookupErrorForDisplay(ecSYS, 1);
     EXPECT_EQ(missing.message, "Cannot find text for error message");
     EXPECT_EQ(missing.problem, "");
