@@ -295,7 +295,7 @@ void TSXComm::HandleMessage(const DeviceDebugMap* linker)
             break;
         }
         DeviceExceptionPrintf(ecIDE, 28, className.c_str());
-        StatusPrintfInfo(std::make_unique<TLinInfo>(file, line, 0, 0, 0), "Exception thrown in file '%s' at line %d",
+        StatusPrintfInfo(std::make_unique<TLinInfo>(file, line, 0, line, 100), "Exception thrown in file '%s' at line %d",
                          file.c_str(), line);
         if (application_)
             application_->ExceptionReported(className, file, line);

@@ -1,5 +1,7 @@
 // Module commands, messages and the terminal flow, byte for byte against the scripted line.
 
+#include <tuple>
+
 #include "device/linker_debug_map.h"
 #include "device_test_support.h"
 
@@ -450,7 +452,9 @@ TEST_F(CommandsTest, ExceptionMessageIsPlacedInTheSource)
     EXPECT_EQ(sink.lines[1], "Exception thrown in file 'Div.java' at line 7");
     ASSERT_TRUE(sink.infos[1] && sink.infos[1]->hasLocation);
     EXPECT_EQ(sink.infos[1]->fileName, "Div.java");
-    EXPECT_EQ(sink.infos[1]->line, 7);
+    // The whole line is selected: column 0 to column 100 of the same line.
+    EXPECT_EQ(std::tie(sink.infos[1]->line, sink.infos[1]->column, sink.infos[1]->endLine, sink.infos[1]->endColumn),
+              std::make_tuple(7, 0, 7, 100));
     EXPECT_EQ(app.reported, "java/lang/ArithmeticException@Div.java:7");
     EXPECT_EQ(app.terminated, 0);
 }
