@@ -144,19 +144,8 @@ void TSXComm::Probe(bool full)
         return;
     }
 
-    // Power test before the reset: a powered module echoes at once, so an
-    // unpowered one is told apart in 100 ms instead of by the reset's silence.
-    // The echo is dropped by the reset's first read.
-    if (!settings_.ignoreEchoes) {
-        Transmit(kComTermNone);
-        try {
-            WaitForByte(clock_.NowMs(), 100);
-        } catch (const EError& e) {
-            if (e.Number() == 22)
-                throw EError(ecIDE, 46);
-            throw;
-        }
-    }
+    // An unpowered module stays silent after the reset pulse: the reset's wait
+    // ends in IDE 22, which the search reports as a possible module that did not respond.
     Reset(false);
     Transmit(kComHold);
     if (!settings_.ignoreEchoes)

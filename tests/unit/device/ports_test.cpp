@@ -52,10 +52,9 @@ TEST_F(PortsTest, SearchSkipsAPortWithoutCableAndStopsAtTheModule)
     EXPECT_EQ(comm.DeviceType, "Corvane");
     EXPECT_EQ(comm.FirmwareVersion, "$53");
     EXPECT_TRUE(comm.LoopbackOK && comm.EchoOK && comm.StatusOK);
-    // The full probe leaves the module reset and held: the last bytes it got are 0E, 0E, 01.
+    // The full probe leaves the module reset and held; it sent 0E, 0E, 01 and nothing else.
     const Bytes& w = port.Line(2).written;
-    ASSERT_GE(w.size(), 3u);
-    EXPECT_EQ(Bytes(w.end() - 3, w.end()), (Bytes{0x0E, 0x0E, 0x01}));
+    EXPECT_EQ(w, (Bytes{0x0E, 0x0E, 0x01}));
     EXPECT_EQ(port.BytesWaiting(), 0u);
 }
 
@@ -87,16 +86,20 @@ TEST_F(PortsTest, ForeignDeviceIsReportedAndTheSearchGoesOn)
     EXPECT_FALSE(comm.EchoOK);
 }
 
-TEST_F(PortsTest, UnpoweredModuleFailsQuicklyWithIDE46)
+// A cable but no power: the line test passes, the reset pulse meets silence.
+TEST_F(PortsTest, UnpoweredModuleTimesOutInTheResetAndIsReportedAsPossible)
 {
-    port.Line(2).echo = false;  // cable, but nothing answers
+    port.Line(2).echo = false;
     InstallModule(port, 3);
     comm.Settings().knownPorts = {1, 2};
     int64_t start = clock.now;
     EXPECT_EQ(ErrorOf([&] { comm.Open(); }), 54);
-    EXPECT_LT(clock.now - start, 1500);
-    EXPECT_TRUE(sink.lines.empty());
+    // Only the reset went out: no byte before the pulse.
+    EXPECT_EQ(port.Line(2).written, Bytes{});
+    EXPECT_GE(clock.now - start, 10000);
+    EXPECT_EQ(sink.lines, (std::vector<std::string>{"[ Error IDE-0056] Possible Corvane on COM2 did not respond."}));
 
+    sink.lines.clear();
     EXPECT_FALSE(comm.TryPort(1, true));
     EXPECT_EQ(comm.PortName, "COM2");
     EXPECT_TRUE(comm.LoopbackOK);
@@ -104,11 +107,9 @@ TEST_F(PortsTest, UnpoweredModuleFailsQuicklyWithIDE46)
     EXPECT_TRUE(comm.DeviceType.empty() && comm.FirmwareVersion.empty());
 
     comm.Settings().fixedPort = 2;
-    EXPECT_EQ(ErrorOf([&] { comm.Open(); }), 46);
+    EXPECT_EQ(ErrorOf([&] { comm.Open(); }), 22);
 }
 
-// The unpowered port leaves its power-test byte unanswered; the next port's
-// reset must not take the module's answers for that echo.
 TEST_F(PortsTest, SearchGoesOnPastAnUnpoweredModule)
 {
     port.Line(2).echo = false;
@@ -117,6 +118,8 @@ TEST_F(PortsTest, SearchGoesOnPastAnUnpoweredModule)
     EXPECT_EQ(port.SelectedPort(), 3);
     EXPECT_EQ(comm.FirmwareVersion, "$53");
     EXPECT_EQ(comm.EchoCount, 0);
+    // The full probe's bytes, exactly: the hold byte of the reset, the probe's hold byte, the status query.
+    EXPECT_EQ(port.Line(3).written, (Bytes{0x0E, 0x0E, 0x01}));
 }
 
 TEST_F(PortsTest, IncompatibleFirmwareIsReportedDuringTheSearch)

@@ -236,15 +236,18 @@ TEST_F(VirtualFaults, CancelStopsTheDownloadWithinOneBlock)
     ExpectNextConnectionWorks();
 }
 
-TEST_F(VirtualFaults, UnpoweredModuleIsIDE46)
+TEST_F(VirtualFaults, UnpoweredModuleIsIDE22AfterTheResetWait)
 {
     VirtualLine line = port.Line();
     line.powered = false;
     port.SetLine(line);
     TSXComm comm(counted, DeviceClock::System(), link);
+    uint64_t sent = counted.toModule;
     auto [error, ms] = Timed([&] { comm.Open(); });
-    EXPECT_EQ(error, 46);
-    EXPECT_LT(ms, 1500);
+    EXPECT_EQ(error, 22);
+    EXPECT_GE(ms, 10000);
+    EXPECT_LT(ms, 11500);
+    EXPECT_EQ(counted.toModule, sent);  // nothing but the reset pulse
     EXPECT_TRUE(comm.LoopbackOK);
     EXPECT_FALSE(comm.EchoOK);
     ExpectNextConnectionWorks();
