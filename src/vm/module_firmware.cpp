@@ -267,8 +267,11 @@ void ModuleFirmware::Packet()
             loading_ = true;
             loadPos_ = 0;
         }
-        // A block without a first block before it, or past the end of the
-        // memory, is not acknowledged.
+        // A block without a first block before it is not acknowledged. Nor is
+        // one past the end of the memory: the module has nowhere to put it and
+        // its protocol has no refusal but silence, as for a bad checksum; the
+        // memory it reports in the configuration reply lets the IDE refuse
+        // such an image before the first block.
         if (!loading_ || loadPos_ + 16 > kModuleMemorySize)
             return;
         for (int i = 0; i < 16; ++i) {

@@ -305,6 +305,9 @@ const ErrorRow kCatalogue[] = {
     {ecIDE, 57, "Not a program image: %s.",
      "The file does not hold a program image as the linker writes it: it may be another kind of file, or an image that was cut short or changed.",
      "Build the program again to write a new .tov file."},
+    {ecIDE, 58, "Binary too long for the Corvane (%d bytes; its memory holds %d bytes).",
+     "The program image is larger than the memory the connected Corvane reports, so it cannot be downloaded.",
+     "Reduce the size of your program."},
     {ecLast, 0, "", "", ""},
 };
 

@@ -187,6 +187,13 @@ void TSXComm::DownloadTovFile(uint8_t* image, size_t size, bool debug)
 {
     if (Trace(1))
         DebugPrintf("TSXComm::DownloadTovFile(%d)", static_cast<int>(size));
+    // The module takes no block beyond its memory and answers it with silence,
+    // which would only show as time-outs: an image it cannot hold is refused
+    // here, with both sizes. A total of 0 is the 64 KB that wraps in 16 bits.
+    TConfigReply config = QueryConfig();
+    const size_t memory = config.totalMemory == 0 ? 0x10000 : static_cast<size_t>(config.totalMemory);
+    if (size > memory)
+        throw EError(ecIDE, 58, static_cast<int>(size), static_cast<int>(memory));
     SendSimpleCommand(kComLoad);
     if (size > 0)
         image[0] = debug ? 0x1D : 0xA4;

@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(ErrorCatalogue, HoldsOneHundredRowsInProgramOrderWithUniqueKeys)
+TEST(ErrorCatalogue, HoldsItsRowsInProgramOrderWithUniqueKeys)
 {
     int rows = 0;
     int lastCategory = ecSYS;
@@ -28,12 +28,15 @@ TEST(ErrorCatalogue, HoldsOneHundredRowsInProgramOrderWithUniqueKeys)
         EXPECT_EQ(std::string(row->problem).find("TODO"), std::string::npos) << row->number;
         EXPECT_EQ(std::string(row->solution).find("TODO"), std::string::npos) << row->number;
     }
-    EXPECT_EQ(rows, 100);
+    // The 98 rows of the product, then LNK 11, IDE 57 and IDE 58.
+    EXPECT_EQ(rows, 101);
     EXPECT_STREQ(row->message, "");
     EXPECT_STREQ(row->problem, "");
     EXPECT_STREQ(row->solution, "");
     EXPECT_EQ(FindErrorRow(ecIDE, 51), nullptr);
     EXPECT_NE(FindErrorRow(ecIDE, 56), nullptr);
+    EXPECT_NE(FindErrorRow(ecIDE, 57), nullptr);
+    EXPECT_NE(FindErrorRow(ecIDE, 58), nullptr);
     EXPECT_NE(FindErrorRow(ecJVM, 32), nullptr);
     EXPECT_EQ(FindErrorRow(ecJVM, 33), nullptr);
 }

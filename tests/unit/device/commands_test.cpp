@@ -178,9 +178,14 @@ struct LoaderScript {
     Bytes current;
     bool inBlock = false;
     bool escape = false;
+    int memory = 32768;  // the total memory of the configuration reply
 
     void operator()(uint8_t b)
     {
+        if (!inBlock && b == kComQueryConfig) {
+            port.Push(ReplyPacket({0x88, static_cast<uint8_t>(memory), static_cast<uint8_t>(memory >> 8), 0, 0, 0, 0}));
+            return;
+        }
         if (!inBlock && b == kComLoad) {
             port.Push({0x8C});
             return;
@@ -255,6 +260,45 @@ TEST_F(CommandsTest, HundredByteImageGoesOutInSevenBlocks)
     EXPECT_EQ(image[0], 0x1D);
     EXPECT_EQ(loader.blocks[0][2], 0x1D);
 }
+
+struct FitCase {
+    const char* name;
+    int memory;   // as the configuration reply gives it (0: 64 KB)
+    size_t size;  // of the image
+    int error;    // 0: downloaded
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class ImageFitTest : public DeviceTest, public ::testing::WithParamInterface<FitCase> {};
+
+// The image is measured against the memory the module reports before any block goes out.
+TEST_P(ImageFitTest, ImageLargerThanTheModuleMemoryIsRefusedBeforeTheFirstBlock)
+{
+    const FitCase& c = GetParam();
+    LoaderScript loader{port, {}, {}, false, false, c.memory};
+    port.Line(1).onWrite = [&](uint8_t b) { loader(b); };
+    Bytes image(c.size, 0x11);
+    try {
+        comm.DownloadTovFile(image.data(), image.size(), false);
+        EXPECT_EQ(c.error, 0);
+        EXPECT_EQ(loader.blocks.size(), (c.size + 15) / 16);
+    } catch (const EError& e) {
+        EXPECT_EQ(e.Number(), c.error);
+        EXPECT_EQ(e.Message(), "Binary too long for the Corvane (" + std::to_string(c.size) +
+                                   " bytes; its memory holds " + std::to_string(c.memory ? c.memory : 65536) +
+                                   " bytes).");
+        EXPECT_EQ(port.Written(), (Bytes{kComQueryConfig}));
+        EXPECT_EQ(image[0], 0x11) << "the image is left as it was";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ImageFitTest,
+                         ::testing::Values(FitCase{"FillsTheMemory", 32768, 32768, 0},
+                                           FitCase{"OneByteTooMany", 32768, 32769, 58},
+                                           FitCase{"FiftyThreeKilobytes", 32768, 53 * 1024, 58},
+                                           FitCase{"SixtyFourKilobyteModule", 0, 53 * 1024, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandsTest, CancelStopsTheDownloadWithinOneBlock)
 {

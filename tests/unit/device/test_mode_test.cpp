@@ -75,6 +75,9 @@ protected:
             case kComQueryStatus:
                 port.Push(ReplyPacket({0x81, 0x01, 0x00, 0x00, 0x00}));
                 break;
+            case kComQueryConfig:
+                port.Push(ReplyPacket({0x88, 0x00, 0x80, 0x00, 0x00, 0x00, 0x00}));
+                break;
             case kComLoad:
                 port.Push({0x8C});
                 break;

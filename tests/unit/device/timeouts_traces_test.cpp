@@ -22,6 +22,9 @@ TEST_P(TimeoutCases, SilenceRaisesIDE22WhenTheWaitRunsOut)
 {
     const TimeoutCase& c = GetParam();
     port.Line(1).onWrite = [&](uint8_t b) {
+        // The download's size check gets its configuration reply.
+        if (b == kComQueryConfig)
+            port.Push(ReplyPacket({0x88, 0x00, 0x80, 0, 0, 0, 0}));
         for (uint8_t code : c.acknowledged)
             if (b == code)
                 port.Push({static_cast<uint8_t>(code | 0x80)});

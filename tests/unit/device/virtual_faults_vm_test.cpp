@@ -123,8 +123,12 @@ TEST_F(VirtualFaults, DroppedAcknowledgementIsIDE22)
 {
     TSXComm comm(counted, DeviceClock::System(), link);
     comm.Open();
-    // 0C and its 8C, then block 0: its 19 echoed bytes and the acknowledgement 8B.
-    Fault({LineFault::ToHost, counted.toHost + 2 + 19, LineFault::Drop});
+    // The configuration query and its reply (the same in this state again), 0C and its 8C,
+    // then block 0: its 19 echoed bytes and the acknowledgement 8B.
+    uint64_t before = counted.toHost;
+    comm.QueryConfig();
+    uint64_t config = counted.toHost - before;
+    Fault({LineFault::ToHost, counted.toHost + config + 2 + 19, LineFault::Drop});
     std::vector<uint8_t> image(64, 0);
     auto [error, ms] = Timed([&] { comm.DownloadTovFile(image.data(), image.size(), false); });
     EXPECT_EQ(error, 22);
@@ -233,6 +237,30 @@ TEST_F(VirtualFaults, CancelStopsTheDownloadWithinOneBlock)
     comm.Close();
     line.paced = false;
     port.SetLine(line);
+    ExpectNextConnectionWorks();
+}
+
+// A 53 KB image on the 32 KB module: refused at once with both sizes, not by block time-outs.
+TEST_F(VirtualFaults, ImageBeyondTheModuleMemoryIsIDE58BeforeAnyBlock)
+{
+    TSXComm comm(counted);
+    comm.Open();
+    std::vector<uint8_t> image(53 * 1024, 0x11);
+    uint64_t sent = counted.toModule;
+    std::string message;
+    auto [error, ms] = Timed([&] {
+        try {
+            comm.DownloadTovFile(image.data(), image.size(), false);
+        } catch (const EError& e) {
+            message = e.Message();
+            throw;
+        }
+    });
+    EXPECT_EQ(error, 58);
+    EXPECT_EQ(message, "Binary too long for the Corvane (54272 bytes; its memory holds 32768 bytes).");
+    EXPECT_LT(ms, 1000);
+    EXPECT_EQ(counted.toModule - sent, 1u) << "only the configuration query went out";
+    comm.Close();
     ExpectNextConnectionWorks();
 }
 

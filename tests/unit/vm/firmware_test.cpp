@@ -208,6 +208,16 @@ TEST_F(FirmwareTest, BadChecksumBlockIsNotAcknowledged)
     EXPECT_EQ(Send(good), good);
 }
 
+TEST_F(FirmwareTest, BlockBeyondTheMemoryIsNotAcknowledged)
+{
+    Bytes image(32768 + 16, 0x11);
+    EXPECT_EQ(Send({0x0C}), (Bytes{0x0C, 0x8C}));
+    for (size_t i = 0; i < 32768 / 16; ++i)
+        ASSERT_EQ(Send(Block(image, i)).back(), 0x8B) << "block " << i;
+    Bytes beyond = Block(image, 32768 / 16);
+    EXPECT_EQ(Send(beyond), beyond) << "echo only";
+}
+
 TEST_F(FirmwareTest, BreakpointStopsBeforeTheInstructionAndRunExecutesIt)
 {
     // 0: iinc 0 1; 3: goto 0 -- a loop with a breakpoint on the goto.
