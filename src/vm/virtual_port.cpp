@@ -23,6 +23,7 @@ VirtualPort::~VirtualPort()
         stop_ = true;
     }
     toModuleCv_.notify_all();
+    dtrCv_.notify_all();
     thread_.join();
 }
 
@@ -62,7 +63,7 @@ bool VirtualPort::Open()
     if (!line_.present)
         return false;
     open_ = true;
-    toHost_.clear();
+    ClearToHost();
     return true;
 }
 
@@ -72,7 +73,7 @@ void VirtualPort::Close()
     {
         std::lock_guard<std::mutex> lock(mutex_);
         open_ = false;
-        toHost_.clear();
+        ClearToHost();
         wasDtr = dtr_;
     }
     // Closing a port drops its control lines.
@@ -155,13 +156,26 @@ void VirtualPort::FromModule(const uint8_t* data, size_t size)
 
 size_t VirtualPort::DueCount(uint64_t now)
 {
-    size_t n = 0;
-    for (const Item& item : toHost_) {
-        if (item.due > now)
-            break;
-        ++n;
-    }
-    return n;
+    // Bytes once due stay due: only the ones behind them need looking at.
+    dueKnown_ = std::min(dueKnown_, toHost_.size());
+    while (dueKnown_ < toHost_.size() && toHost_[dueKnown_].due <= now)
+        ++dueKnown_;
+    return dueKnown_;
+}
+
+void VirtualPort::PopToHost()
+{
+    toHost_.pop_front();
+    if (dueKnown_ > 0)
+        --dueKnown_;
+}
+
+void VirtualPort::ClearToHost()
+{
+    toHost_.clear();
+    dueKnown_ = 0;
+    // A byte still on its way went with the queue: the next one leaves now.
+    lastToHostDue_ = 0;
 }
 
 size_t VirtualPort::BytesWaiting()
@@ -178,7 +192,7 @@ bool VirtualPort::ReadByte(uint8_t& byte)
     if (toHost_.empty() || toHost_.front().due > Now())
         return false;
     byte = static_cast<uint8_t>(toHost_.front().value);
-    toHost_.pop_front();
+    PopToHost();
     return true;
 }
 
@@ -202,16 +216,26 @@ bool VirtualPort::WaitForData(int timeoutMs)
 
 void VirtualPort::SetDTR(bool on)
 {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (dtr_ == on)
-            return;
-        dtr_ = on;
-        if (line_.cable != VirtualLine::Cable::Connected)
-            return;
-        toModule_.push_back({0, on ? kDtrOn : kDtrOff});
-    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (dtr_ == on)
+        return;
+    dtr_ = on;
+    if (line_.cable != VirtualLine::Cable::Connected)
+        return;
+    toModule_.push_back({0, on ? kDtrOn : kDtrOff});
+    uint64_t ticket = ++dtrQueued_;
     toModuleCv_.notify_all();
+    // Nothing the module sends after this returns predates the change.
+    dtrCv_.wait_for(lock, std::chrono::seconds(1), [&] { return dtrApplied_ >= ticket || stop_; });
+}
+
+void VirtualPort::DropUntransmitted()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    uint64_t now = Now();
+    while (!toHost_.empty() && toHost_.back().due > now)
+        toHost_.pop_back();
+    lastToHostDue_ = toHost_.empty() ? now : std::max(now, toHost_.back().due);
 }
 
 void VirtualPort::SetRTS(bool on)
@@ -257,7 +281,7 @@ void VirtualPort::PollEvents()
         size_t n = DueCount(Now());
         for (size_t i = 0; i < n; ++i) {
             chunk.push_back(static_cast<uint8_t>(toHost_.front().value));
-            toHost_.pop_front();
+            PopToHost();
         }
         handler = handler_;
     }
@@ -276,9 +300,13 @@ void VirtualPort::ModuleThread()
             items.push_back(toModule_.front().value);
             toModule_.pop_front();
         }
-        // Like a full transmit buffer, a host that does not read holds the
-        // module up: the program only goes on once the backlog drains.
-        bool stalled = toHost_.size() > kMaxBacklog;
+        // A host that does not read holds the module up: the program only
+        // goes on once the backlog drains. On a paced line the module's own
+        // transmit buffer is small: a program that prints runs at the
+        // line's speed, and what it has not yet sent stays little (an echo
+        // comes right after the byte it answers, a reset loses little).
+        bool stalled = toHost_.size() > kMaxBacklog ||
+                       (line_.paced && toHost_.size() - DueCount(now) > kTransmitBuffer);
         bool foreign = line_.foreign;
         auto answer = line_.foreignAnswer;
         auto resetAnswer = line_.foreignResetAnswer;
@@ -291,7 +319,7 @@ void VirtualPort::ModuleThread()
             std::lock_guard<std::mutex> module(moduleMutex_);
             for (int v : items) {
                 if (foreign) {
-                    if (v == kDtrOn) {
+                    if (v == kDtrOff) {
                         foreignOut.insert(foreignOut.end(), resetAnswer.begin(), resetAnswer.end());
                     } else if (v >= 0) {
                         std::vector<uint8_t> a = answer ? answer(static_cast<uint8_t>(v)) : std::vector<uint8_t>{'?'};
@@ -299,6 +327,8 @@ void VirtualPort::ModuleThread()
                     }
                 } else if (v == kDtrOn || v == kDtrOff) {
                     firmware_->SetDtr(v == kDtrOn);
+                    if (v == kDtrOn)
+                        DropUntransmitted();
                 } else {
                     firmware_->Receive(static_cast<uint8_t>(v));
                 }
@@ -324,6 +354,12 @@ void VirtualPort::ModuleThread()
             FromModule(foreignOut.data(), foreignOut.size());
 
         lock.lock();
+        size_t dtrItems = static_cast<size_t>(std::count_if(items.begin(), items.end(),
+                                                            [](int v) { return v == kDtrOn || v == kDtrOff; }));
+        if (dtrItems > 0) {
+            dtrApplied_ += dtrItems;
+            dtrCv_.notify_all();
+        }
         if (stop_)
             break;
         if (stalled) {

@@ -36,7 +36,7 @@ struct VirtualLine {
     bool foreign = false;     // another device instead of the module
     // The foreign device's answer to each byte (default: '?' for every byte).
     std::function<std::vector<uint8_t>(uint8_t)> foreignAnswer;
-    // The foreign device's answer to a DTR pulse (default: nothing).
+    // The foreign device's answer to a DTR pulse, at its end (default: nothing).
     std::vector<uint8_t> foreignResetAnswer;
     bool paced = false;       // 28800 baud 8N1: about 347 microseconds a byte each way
     std::vector<LineFault> faults;
@@ -49,6 +49,9 @@ public:
     // Bytes waiting for the host beyond which the module waits for it to read
     // (it stops after the run slice that crossed the mark).
     static constexpr size_t kMaxBacklog = 65536;
+    // Bytes the module has queued but not yet sent on a paced line beyond
+    // which it waits for its transmitter (it stops after the run slice that crossed the mark).
+    static constexpr size_t kTransmitBuffer = 64;
 
     // vmClock: the clock of the program's natives (null: the host's steady clock).
     explicit VirtualPort(VmClock* vmClock = nullptr);
@@ -88,10 +91,14 @@ private:
     static constexpr int kDtrOff = -2;
 
     void ModuleThread();
+    // The module was reset: what it had not yet put on the line is lost with its transmit buffer.
+    void DropUntransmitted();
     void FromModule(const uint8_t* data, size_t size);  // module thread, lock held
     bool ApplyFault(LineFault::Direction dir, uint64_t index, int& value, uint64_t& due);
     uint64_t Now() { return steady_.NowMicros(); }
-    size_t DueCount(uint64_t now);
+    size_t DueCount(uint64_t now);  // lock held
+    void PopToHost();               // lock held
+    void ClearToHost();             // lock held
 
     SteadyVmClock steady_;
     std::unique_ptr<VmClock> ownVmClock_;
@@ -105,11 +112,16 @@ private:
     std::deque<Item> toHost_;
     uint64_t lastToModuleDue_ = 0, lastToHostDue_ = 0;
     uint64_t toModuleCount_ = 0, toHostCount_ = 0;
+    size_t dueKnown_ = 0;  // leading bytes of toHost_ known to be due
     VirtualLine line_;
     bool open_ = false;
     bool dtr_ = false, rts_ = false;
     bool stop_ = false;
     ChunkHandler handler_;
+    // DTR changes handed to the module and taken by it: a control line acts at
+    // once, so SetDTR returns only when the module has seen the change.
+    uint64_t dtrQueued_ = 0, dtrApplied_ = 0;
+    std::condition_variable dtrCv_;
 
     std::mutex moduleMutex_;  // held while the firmware runs
     std::unique_ptr<ModuleFirmware> firmware_;

@@ -35,7 +35,12 @@ void TSXComm::Reset(bool run)
     if (Trace(1))
         DebugPrintf("Resetting");
     port_.SetDTR(true);
+    // Held in reset the module is silent: what waits now, or still comes in
+    // during the pulse, was sent before it (a running program's text, echoes
+    // still owed) and must not be read as the start-up bytes below.
+    DiscardInput();
     Delay(2);
+    DiscardInput();
     port_.SetDTR(false);
 
     int64_t t0 = clock_.NowMs();

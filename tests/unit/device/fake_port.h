@@ -29,7 +29,7 @@ struct FakeLine {
     bool echo = true;          // every byte written comes back
     // The device's answer to a byte written (after its echo).
     std::function<void(uint8_t)> onWrite;
-    // A DTR rising edge (the module's reset).
+    // The end of a DTR pulse (the module starts after its reset).
     std::function<void()> onReset;
     std::vector<uint8_t> written;
     int opens = 0;
@@ -120,9 +120,11 @@ public:
     }
     void SetDTR(bool on) override
     {
-        if (on && !dtr && lines_[selected_].onReset)
-            lines_[selected_].onReset();
+        // Held in reset while DTR is on, the module starts when it drops.
+        bool released = !on && dtr;
         dtr = on;
+        if (released && lines_[selected_].onReset)
+            lines_[selected_].onReset();
     }
     void SetRTS(bool on) override { rts = on; }
     bool DSR() override
