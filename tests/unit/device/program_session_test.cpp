@@ -40,6 +40,8 @@ protected:
                 port.Push(ReplyPacket({AckOf(kComQueryStatus), 0x01, 0x00, kActivityHeld, 0x00}));
             else if (b == kComQueryStatus && activity != kNoAnswer)
                 port.Push(ReplyPacket({AckOf(kComQueryStatus), 0x01, 0x00, activity, 0x00}));
+            else if (b == kComQueryConfig)
+                port.Push(ReplyPacket({AckOf(kComQueryConfig), 0x00, 0x80, 0, 0, 0, 0}));
             else if (b == kComLoad)
                 port.Push({AckOf(kComLoad)});
             else if (b == kComDownloadBlock)

@@ -128,7 +128,8 @@ TEST_F(SessionOnVm, UnpoweredModuleIsNoModuleWithThePortSearchError)
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->Number(), 54);
     EXPECT_EQ(outcome.stage, SessionOutcome::Stage::Connect);
-    EXPECT_TRUE(sink.lines.empty());
+    // The reset met silence: during the search that is a possible module that did not respond.
+    EXPECT_EQ(sink.lines, (std::vector<std::string>{"[ Error IDE-0056] Possible Corvane on COM1 did not respond."}));
     EXPECT_FALSE(port.IsOpen());
 }
 

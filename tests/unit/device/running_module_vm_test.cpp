@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "app/eerror.h"
-#include "app/options.h"
 #include "app/status.h"
-#include "device/test_mode.h"
 #include "device/linker_debug_map.h"
 #include "device/tsxcomm.h"
 #include "vm/virtual_port.h"
@@ -95,8 +93,7 @@ class RunningModule : public ::testing::TestWithParam<bool> {
 protected:
     RunningModule()
     {
-        Options = tOptions();
-        Options.DebugPort = 1;
+        link.fixedPort = 1;
         previous = SetStatusSink(&sink);
         VirtualLine line = port.Line();
         line.paced = GetParam();
@@ -106,7 +103,6 @@ protected:
     ~RunningModule() override
     {
         SetStatusSink(previous);
-        Options = tOptions();
     }
 
     // Downloads the program and lets it print.
@@ -121,7 +117,7 @@ protected:
     // A first connection leaves the module printing behind it.
     void LeavePrinting()
     {
-        TSXComm first(port);
+        TSXComm first(port, DeviceClock::System(), link);
         first.Open();
         Program(first);
         Terminal terminal(first);
@@ -130,6 +126,7 @@ protected:
         first.Close();
     }
 
+    DeviceLinkSettings link;
     VirtualPort port;
     LinkedProgram program;
     Lines sink;
@@ -142,7 +139,7 @@ TEST_P(RunningModule, OpenResetsAPrintingModuleAndProgramStartsAgain)
     // Some printing goes by with nobody listening.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     for (int attempt = 0; attempt < 2; attempt++) {
-        TSXComm comm(port);
+        TSXComm comm(port, DeviceClock::System(), link);
         ASSERT_EQ(Failure([&] { comm.Open(); }), "") << "attempt " << attempt;
         EXPECT_EQ(comm.FirmwareVersion, "$53");
         EXPECT_TRUE(comm.EchoOK && comm.StatusOK);
@@ -162,7 +159,7 @@ TEST_P(RunningModule, OpenResetsAPrintingModuleAndProgramStartsAgain)
 TEST_P(RunningModule, AttachReadsThePrintingModuleWithoutResettingIt)
 {
     LeavePrinting();
-    TSXComm comm(port);
+    TSXComm comm(port, DeviceClock::System(), link);
     comm.SetDebugMap(program.debugMap.get());
     ASSERT_EQ(Failure([&] { comm.Attach(); }), "");
     EXPECT_TRUE(comm.IsRunning());

@@ -243,7 +243,7 @@ TEST_F(VirtualFaults, CancelStopsTheDownloadWithinOneBlock)
 // A 53 KB image on the 32 KB module: refused at once with both sizes, not by block time-outs.
 TEST_F(VirtualFaults, ImageBeyondTheModuleMemoryIsIDE58BeforeAnyBlock)
 {
-    TSXComm comm(counted);
+    TSXComm comm(counted, DeviceClock::System(), link);
     comm.Open();
     std::vector<uint8_t> image(53 * 1024, 0x11);
     uint64_t sent = counted.toModule;
