@@ -133,10 +133,20 @@ void CZORVSource::WriteToFile(const QString& path)
     const QString content = text();
     // A file read byte for byte goes back the same way, unless the user
     // typed characters that one byte cannot hold: then the whole text is
-    // written as UTF-8 rather than those characters lost.
-    const bool asLatin1 =
+    // written as UTF-8 rather than those characters lost. The same when its
+    // bytes would form valid UTF-8 (such as "\u00C3\u00A9"): the editor on the
+    // next open and the compiler would read that file as other text.
+    bool asLatin1 =
         latin1_ && std::none_of(content.begin(), content.end(), [](QChar c) { return c.unicode() > 0xFF; });
-    const QByteArray bytes = asLatin1 ? content.toLatin1() : content.toUtf8();
+    QByteArray bytes = asLatin1 ? content.toLatin1() : content.toUtf8();
+    if (asLatin1 && std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; })) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString asUtf8 = utf8.decode(bytes);
+        if (!utf8.hasError()) {
+            asLatin1 = false;
+            bytes = content.toUtf8();
+        }
+    }
     WriteFileAtomically(path.toStdString(), reinterpret_cast<const uint8_t*>(bytes.constData()),
                         static_cast<size_t>(bytes.size()));
     latin1_ = asLatin1;

@@ -1,6 +1,8 @@
 // Source documents: editing options from the settings, the shared highlighter, the font copy and the marks.
 #include <Qsci/qscilexerjava.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -133,6 +135,28 @@ private slots:
         QCOMPARE(TJavaHighlighter::FromStoredColor(0x800000), QColor(0x00, 0x00, 0x80));  // navy
         QCOMPARE(TJavaHighlighter::FromStoredColor(0x000080), QColor(0x80, 0x00, 0x00));  // maroon
         QCOMPARE(TJavaHighlighter::ToStoredColor(QColor(0x12, 0x34, 0x56)), 0x563412u);
+    }
+
+    void latin1TextThatWouldReadAsUtf8IsSavedAsUtf8()
+    {
+        // Read one byte a character (E9 is no UTF-8); saved so, its bytes C3 A9 would
+        // read back, in the editor and in the compiler, as the one character U+00E9.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("L.java");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("// \xe9\n");
+        f.close();
+        auto form = MakeForm();
+        CZORVSource* d = form->NewDocument({});
+        d->LoadFromFile(path);
+        d->setText(QString::fromLatin1("// \xc3\xa9\n"));
+        d->WriteToFile(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("// \xc3\x83\xc2\xa9\n"));
+        f.close();
+        d->LoadFromFile(path);
+        QCOMPARE(d->text(), QString::fromLatin1("// \xc3\xa9\n"));
     }
 
     void execLineAndBreakpointMarks()
