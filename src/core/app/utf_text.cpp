@@ -119,3 +119,28 @@ std::string ValidUtf8(const std::string& text)
         AppendUtf8(out, DecodeUtf8(text, i));
     return out;
 }
+
+std::string ModifiedUtf8ToUtf8(const std::string& text)
+{
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    // A 3-byte sequence ED xx yy holding a surrogate of the given kind (0xA0: high, 0xB0: low).
+    const auto surrogateAt = [&](size_t k, unsigned char kind) {
+        return k + 2 < text.size() && byte(k) == 0xED && (byte(k + 1) & 0xF0) == kind && (byte(k + 2) & 0xC0) == 0x80;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (byte(i) == 0xC0 && i + 1 < text.size() && byte(i + 1) == 0x80) {
+            out += '\0';
+            i += 2;
+        } else if (surrogateAt(i, 0xA0) && surrogateAt(i + 3, 0xB0)) {
+            const char32_t high = 0xD000 | ((byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F);
+            const char32_t low = 0xD000 | ((byte(i + 4) & 0x3F) << 6) | (byte(i + 5) & 0x3F);
+            AppendUtf8(out, 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00));
+            i += 6;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}

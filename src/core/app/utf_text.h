@@ -13,3 +13,7 @@ std::string Utf16ToUtf8(const std::u16string& text);
 std::string Latin1ToUtf8(const std::string& text);
 // The same text with every malformed byte replaced by U+FFFD.
 std::string ValidUtf8(const std::string& text);
+// The modified UTF-8 of a class-file constant as standard UTF-8: C0 80 becomes a zero
+// byte and a surrogate pair (two 3-byte sequences) the 4-byte form of its character.
+// Anything else, malformed bytes included, is kept as it is.
+std::string ModifiedUtf8ToUtf8(const std::string& text);

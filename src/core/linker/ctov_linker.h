@@ -17,7 +17,7 @@ class CImageEmitter;
 // One string constant of the program, laid out as a ready-made String object.
 struct StringEntry {
     int dataOffset = 0;           // image offset of its data record
-    std::string text;             // as stored in the class file
+    std::string text;             // the bytes of the image: the class file's text as standard UTF-8
     CJavaClass* firstUser = nullptr;  // class of its first use
     int poolIndex = 0;            // constant-pool index of that first use
     int number = 0;               // position in the table: the ldc operand

@@ -4,6 +4,7 @@
 #include "app/eerror.h"
 #include "app/options.h"
 #include "app/status.h"
+#include "app/utf_text.h"
 #include "classfile/java_opcodes.h"
 #include "linker/ctov_linker.h"
 #include "linker/instruction_walk.h"
@@ -84,13 +85,16 @@ void CTOVLinker::Layout()
                     throw EError(ecIDE, 31, kStringCapacity);
                 StringEntry entry;
                 entry.dataOffset = static_cast<int>(running);
-                entry.text = text;
+                // The module's strings are bytes sent as they are: the class file's
+                // modified UTF-8 becomes standard UTF-8, so a UTF-8 source's text
+                // reaches the terminal byte for byte.
+                entry.text = ModifiedUtf8ToUtf8(text);
                 entry.firstUser = &cls;
                 entry.poolIndex = index;
                 entry.number = static_cast<int>(strings_.size());
                 stringNumbers_[text] = entry.number;
+                const int64_t bytes = kStringRecordBytes + static_cast<int64_t>(entry.text.size());
                 strings_.push_back(std::move(entry));
-                const int64_t bytes = kStringRecordBytes + static_cast<int64_t>(text.size());
                 running += bytes;
                 classStringBytes_[i] += static_cast<int>(bytes);
             });

@@ -50,9 +50,9 @@ public:
 
 // Links the program and runs it to its end; returns what it printed, with the
 // unhandled-exception line as `corvane vm` prints it.
-std::string RunOnVm(const std::string& program, CTOVLinker& linker)
+std::string RunOnVm(const std::string& program, CTOVLinker& linker, const std::string& classPath = ClassPath())
 {
-    linker.Link(program, ClassPath(), "");
+    linker.Link(program, classPath, "");
     CaptureHost host;
     ManualVmClock clock;
     VmInterpreter vm(host, clock);
@@ -81,6 +81,21 @@ TEST_P(JdkComparison, PrintsWhatTheJdkPrints)
 
 INSTANTIATE_TEST_SUITE_P(Programs, JdkComparison, ::testing::ValuesIn(Programs()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// Text that is not ASCII, from the source to the module's terminal: the bytes of a
+// UTF-8 source arrive as they are; a source that is not UTF-8 is read one character
+// a byte and arrives as UTF-8 too. The module's strings are bytes, so "café" is 5 long.
+TEST(SourceText, ReachesTheTerminalAsUtf8)
+{
+    const std::string classPath = std::string(CLASSLIB_DIR) + ";" + TERMINAL_FIXTURES_DIR;
+    CTOVLinker utf8;
+    EXPECT_EQ(RunOnVm("Utf8Text", utf8, classPath),
+              "\x63\x61\x66\xC3\xA9\n"
+              "\xE2\x82\xAC \xF0\x9F\x98\x80\n"
+              "5\n");
+    CTOVLinker latin1;
+    EXPECT_EQ(RunOnVm("Latin1Text", latin1, classPath), "\x63\x61\x66\xC3\xA9\n");
+}
 
 // `corvane vm` itself: output, exit statuses and the time-out.
 struct CliRun {

@@ -148,6 +148,31 @@ TEST_F(JavacTest, FileNamesThatAreNotAsciiSurviveThePlainLocale) {
   EXPECT_EQ(lines[2], file + ":5:11:5:11:");
 }
 
+TEST_F(JavacTest, TextThatIsNotAsciiIsReadInTheEncodingOfItsFile) {
+  // The same program as UTF-8 and as one byte a character: both give the
+  // string constant the same text, and the unknown name "caf\u00E9" on line 4
+  // spans columns 17 to 20 (four characters), quoted in the message once.
+  for (const auto& [name, cafe] : {std::pair<std::string, std::string>{"InUtf8", "caf\xC3\xA9"},
+                                   std::pair<std::string, std::string>{"InLatin1", "caf\xE9"}}) {
+    const std::string file = Path(name + ".java");
+    WriteFile(file, "public class " + name + " {\n    static String s = \"" + cafe +
+                        "\";\n    static void main() {\n        int x = " + cafe + ";\n    }\n}\n");
+    RunResult r = Javac({"+E", "-g", file, "-classpath", CLASSLIB_DIR});
+    EXPECT_NE(r.exitCode, 0);
+    std::vector<std::string> lines = Lines(r.output);
+    ASSERT_EQ(lines.size(), 2u) << r.output;
+    EXPECT_EQ(lines[0], file + ":4:17:4:20:") << name;
+    EXPECT_NE(lines[1].find("Semantic Error: caf\xC3\xA9 cannot be resolved"), std::string::npos) << lines[1];
+
+    // Without the error the class file holds the text as modified UTF-8 of "caf\u00E9".
+    WriteFile(file, "public class " + name + " {\n    static String s = \"" + cafe +
+                        "\";\n    static void main() {\n    }\n}\n");
+    ASSERT_EQ(Javac({"+E", "-g", file, "-classpath", CLASSLIB_DIR}).exitCode, 0);
+    const std::string classFile = ReadFile(dir_ / (name + ".class"));
+    EXPECT_NE(classFile.find(std::string("\x00\x05", 2) + "caf\xC3\xA9"), std::string::npos) << name;
+  }
+}
+
 TEST_F(JavacTest, GoodProgramWritesVersion45_3ClassFilesBesideSources) {
   // Helper lives in package gpkg below the main file's folder: it is found
   // there and compiled with it, its class file beside its source.

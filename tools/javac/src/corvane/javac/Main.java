@@ -27,7 +27,8 @@ import org.eclipse.jdt.core.compiler.batch.BatchCompiler;
  * [-classpath CP] FILE...}. CP is separated by ";". The class path is also
  * the boot class path, so no class of the host JDK is visible: the module's
  * class library must be on it. Sources are compiled at source level 1.3 for
- * target 1.1 (class file version 45.3). Class files go beside their sources
+ * target 1.1 (class file version 45.3). A source that is valid UTF-8 is read
+ * as UTF-8, any other as ISO-8859-1, as the IDE's editor reads it. Class files go beside their sources
  * unless -d names a folder. Sources of classes the files use are found in
  * the files' own source roots and along the class path; they are compiled
  * when their class file is missing or older than the source, and with
@@ -149,7 +150,9 @@ public final class Main {
             List<String> ecj = new ArrayList<>();
             ecj.add("-source"); ecj.add("1.3");
             ecj.add("-target"); ecj.add("1.1");
-            ecj.add("-encoding"); ecj.add(SourcePositions.ENCODING);
+            // Sources found along the paths are read as UTF-8; each named file in
+            // the encoding decided for it, as the IDE's editor reads it.
+            ecj.add("-encoding"); ecj.add(SourceEncoding.UTF8);
             ecj.add("-bootclasspath"); ecj.add(bootPath);
             ecj.add("-classpath"); ecj.add(programPath);
             if (depend && !program.isEmpty()) {
@@ -166,7 +169,8 @@ public final class Main {
             if (outputDir != null) {
                 ecj.add("-d"); ecj.add(new File(outputDir).getAbsolutePath());
             }
-            ecj.addAll(sources);
+            for (String source : sources)
+                ecj.add(source + "[" + SourceEncoding.of(Files.readAllBytes(new File(source).toPath())) + "]");
 
             StringWriter ecjOut = new StringWriter();
             StringWriter ecjErr = new StringWriter();

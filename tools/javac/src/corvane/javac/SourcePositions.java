@@ -6,19 +6,20 @@ import java.nio.file.Files;
 
 /**
  * Turns character offsets of a source file into 1-based line and column
- * numbers. Sources are read as 8-bit characters (the module's strings are
- * 8-bit), so an offset is a byte position; a tab counts as one column.
+ * numbers. The offsets are those of the compiler, which reads each file in
+ * the encoding {@link SourceEncoding} decides for it, so the text is decoded
+ * the same way here. A column counts characters (a character outside the
+ * Basic Multilingual Plane is one column, not two); a tab counts as one.
  */
 final class SourcePositions {
-    /** The encoding both the compiler and this class read sources in. */
-    static final String ENCODING = "ISO-8859-1";
-
+    private final String text;
     private final int[] lineStarts;
     private final int length;
 
-    private SourcePositions(int[] lineStarts, int length) {
+    private SourcePositions(String text, int[] lineStarts) {
+        this.text = text;
         this.lineStarts = lineStarts;
-        this.length = length;
+        this.length = text.length();
     }
 
     static SourcePositions of(File file) {
@@ -28,20 +29,25 @@ final class SourcePositions {
         } catch (IOException e) {
             bytes = new byte[0];
         }
-        return of(bytes);
+        return of(SourceEncoding.decode(bytes));
     }
 
-    static SourcePositions of(byte[] text) {
+    static SourcePositions of(String text) {
         int count = 1;
-        for (int i = 0; i < text.length; i++)
-            if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.length || text[i + 1] != '\n')))
+        for (int i = 0; i < text.length(); i++)
+            if (endsLine(text, i))
                 count++;
         int[] starts = new int[count];
         int k = 1;
-        for (int i = 0; i < text.length; i++)
-            if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.length || text[i + 1] != '\n')))
+        for (int i = 0; i < text.length(); i++)
+            if (endsLine(text, i))
                 starts[k++] = i + 1;
-        return new SourcePositions(starts, text.length);
+        return new SourcePositions(text, starts);
+    }
+
+    private static boolean endsLine(String text, int i) {
+        char c = text.charAt(i);
+        return c == '\n' || (c == '\r' && (i + 1 >= text.length() || text.charAt(i + 1) != '\n'));
     }
 
     /** 0-based index of the line holding the offset. */
@@ -71,6 +77,7 @@ final class SourcePositions {
 
     int column(int offset) {
         int o = clamp(offset);
-        return o - lineStarts[lineIndex(o)] + 1;
+        int start = lineStarts[lineIndex(o)];
+        return text.codePointCount(start, o) + 1;
     }
 }

@@ -2,7 +2,6 @@ package corvane.javac;
 
 import java.io.File;
 import java.io.IOException;
-import java.nio.charset.Charset;
 import java.nio.file.Files;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
@@ -37,7 +36,7 @@ final class SourceRoot {
     static String packageOf(File source) {
         String text;
         try {
-            text = new String(Files.readAllBytes(source.toPath()), Charset.forName(SourcePositions.ENCODING));
+            text = SourceEncoding.decode(Files.readAllBytes(source.toPath()));
         } catch (IOException e) {
             return null;
         }
