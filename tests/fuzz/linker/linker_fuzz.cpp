@@ -80,11 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const EError&) {
         return 0;
     }
-    // A linked image reads back, and the debug queries answer or fail with catalogue errors.
-    try {
+    // A linked image passes the image checks and reads back (a refusal is a disagreement
+    // between the writer and the checks), and the debug queries answer or fail with
+    // catalogue errors.
+    {
         CTOVImage image(linker.Image());
         (void)DumpTOVImage(image);
-    } catch (const EError&) {
     }
     for (int pc = 0; pc < linker.ImageSize(); pc += 7) {
         try {

@@ -8,6 +8,7 @@
 
 #include "app/eerror.h"
 #include "linker/ctov_linker.h"
+#include "linker/tov_image.h"
 
 namespace {
 
@@ -30,6 +31,12 @@ TEST_P(LibraryLinkTest, Links) {
   }
   EXPECT_GT(linker.ImageSize(), 0);
   EXPECT_LE(linker.ImageSize(), CTOVLinker::kMaxImageSize);
+  // What the linker writes passes the checks `corvane vm` and `corvane list` make.
+  try {
+    CTOVImage image(linker.Image());
+  } catch (const EError& e) {
+    FAIL() << c.mainClass << ": " << e.ReportText();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, LibraryLinkTest,
