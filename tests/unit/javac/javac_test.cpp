@@ -149,13 +149,19 @@ TEST_F(JavacTest, FileNamesThatAreNotAsciiSurviveThePlainLocale) {
 }
 
 TEST_F(JavacTest, TextThatIsNotAsciiIsReadInTheEncodingOfItsFile) {
-  // The same program as UTF-8 and as one byte a character: both give the
-  // string constant the same text, and the unknown name "caf\u00E9" on line 4
-  // spans columns 17 to 20 (four characters), quoted in the message once.
-  for (const auto& [name, cafe] : {std::pair<std::string, std::string>{"InUtf8", "caf\xC3\xA9"},
-                                   std::pair<std::string, std::string>{"InLatin1", "caf\xE9"}}) {
+  // The same program as UTF-8 (also behind a byte order mark, which is no
+  // character of the text) and as one byte a character: all give the string
+  // constant the same text, and the unknown name "caf\u00E9" on line 4 spans
+  // columns 17 to 20 (four characters), quoted in the message once.
+  struct Form {
+    std::string name, start, cafe;
+  };
+  for (const Form& form : {Form{"InUtf8", "", "caf\xC3\xA9"}, Form{"InUtf8WithMark", "\xEF\xBB\xBF", "caf\xC3\xA9"},
+                           Form{"InLatin1", "", "caf\xE9"}}) {
+    const std::string& name = form.name;
+    const std::string& cafe = form.cafe;
     const std::string file = Path(name + ".java");
-    WriteFile(file, "public class " + name + " {\n    static String s = \"" + cafe +
+    WriteFile(file, form.start + "public class " + name + " {\n    static String s = \"" + cafe +
                         "\";\n    static void main() {\n        int x = " + cafe + ";\n    }\n}\n");
     RunResult r = Javac({"+E", "-g", file, "-classpath", CLASSLIB_DIR});
     EXPECT_NE(r.exitCode, 0);
@@ -165,7 +171,7 @@ TEST_F(JavacTest, TextThatIsNotAsciiIsReadInTheEncodingOfItsFile) {
     EXPECT_NE(lines[1].find("Semantic Error: caf\xC3\xA9 cannot be resolved"), std::string::npos) << lines[1];
 
     // Without the error the class file holds the text as modified UTF-8 of "caf\u00E9".
-    WriteFile(file, "public class " + name + " {\n    static String s = \"" + cafe +
+    WriteFile(file, form.start + "public class " + name + " {\n    static String s = \"" + cafe +
                         "\";\n    static void main() {\n    }\n}\n");
     ASSERT_EQ(Javac({"+E", "-g", file, "-classpath", CLASSLIB_DIR}).exitCode, 0);
     const std::string classFile = ReadFile(dir_ / (name + ".class"));

@@ -30,8 +30,11 @@ final class SourceEncoding {
         }
     }
 
-    /** The text of the file in its encoding. */
+    /** The text of the file in its encoding, as the compiler reads it: without a leading byte order mark. */
     static String decode(byte[] bytes) {
-        return new String(bytes, UTF8.equals(of(bytes)) ? StandardCharsets.UTF_8 : StandardCharsets.ISO_8859_1);
+        if (!UTF8.equals(of(bytes)))
+            return new String(bytes, StandardCharsets.ISO_8859_1);
+        String text = new String(bytes, StandardCharsets.UTF_8);
+        return text.startsWith("\uFEFF") ? text.substring(1) : text;
     }
 }
