@@ -1,0 +1,22 @@
+// The terminal window's requests carried out on a TSXComm.
+
+#include "device/terminal_connection.h"
+
+#include "device/tsxcomm.h"
+
+void CSXCommTerminalConnection::QueueTerminalByte(uint8_t byte) { comm_.QueueTerminalByte(byte); }
+
+void CSXCommTerminalConnection::ConfirmTerminalByte() { comm_.ReadyForNext = true; }
+
+void CSXCommTerminalConnection::SendNoTerminalByte() { comm_.Transmit(kComTermNone); }
+
+void CSXCommTerminalConnection::SetSendFile(SendFileSlot* slot) { comm_.SetSendFile(slot); }
+
+void CSXCommTerminalConnection::ResetModule()
+{
+    comm_.Close();
+    comm_.Open();
+    comm_.Reset(true);
+}
+
+void CSXCommTerminalConnection::ClosePort() { comm_.Close(); }
