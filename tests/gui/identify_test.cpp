@@ -10,7 +10,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <memory>
 
 #include "app/options.h"
 #include "debug_port.h"
@@ -25,17 +27,57 @@ Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
 namespace {
 
-// Real time for the reads, no time for the probe's fixed delays: the
-// virtual module follows RTS at once, so the 200 ms waits of the line test
-// only slow the tests down.
+// Time for the link's waits: real time, plus every wait the quick port cut
+// short and every fixed delay of the probe, which pass at once.
 class QuickClock : public DeviceClock {
 public:
     int64_t NowMs() override
     {
         using namespace std::chrono;
-        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + skipped;
     }
-    void Delay(int) override {}
+    void Delay(int ms) override { skipped += ms; }
+    int64_t skipped = 0;
+};
+
+// The window's port with its long waits cut short: a wait that sees no byte
+// within kRealWaitMs counts on the clock as the whole wait. The virtual
+// module answers well within that, so only the silence of an unpowered
+// module (the reset's 10 s) is shortened.
+class QuickWaitPort : public CommPort {
+public:
+    static constexpr int kRealWaitMs = 200;
+    QuickWaitPort(std::unique_ptr<CommPort> inner, QuickClock& clock) : inner_(std::move(inner)), clock_(clock) {}
+    CommPort& Inner() { return *inner_; }
+
+    void SelectPort(int number) override { inner_->SelectPort(number); }
+    int SelectedPort() const override { return inner_->SelectedPort(); }
+    bool Open() override { return inner_->Open(); }
+    void Close() override { inner_->Close(); }
+    bool IsOpen() const override { return inner_->IsOpen(); }
+    std::string ErrorText() const override { return inner_->ErrorText(); }
+    int LastErrorCode() const override { return inner_->LastErrorCode(); }
+    size_t Write(const uint8_t* data, size_t size) override { return inner_->Write(data, size); }
+    size_t BytesWaiting() override { return inner_->BytesWaiting(); }
+    bool ReadByte(uint8_t& byte) override { return inner_->ReadByte(byte); }
+    bool WaitForData(int timeoutMs) override
+    {
+        const int real = std::min(timeoutMs, kRealWaitMs);
+        if (inner_->WaitForData(real))
+            return true;
+        clock_.skipped += timeoutMs - real;
+        return false;
+    }
+    void SetDTR(bool on) override { inner_->SetDTR(on); }
+    void SetRTS(bool on) override { inner_->SetRTS(on); }
+    bool DSR() override { return inner_->DSR(); }
+    void AttachChunkHandler(ChunkHandler handler) override { inner_->AttachChunkHandler(std::move(handler)); }
+    void DetachChunkHandler() override { inner_->DetachChunkHandler(); }
+    void PollEvents() override { inner_->PollEvents(); }
+
+private:
+    std::unique_ptr<CommPort> inner_;
+    QuickClock& clock_;
 };
 
 QString Row(const QTableWidget& list, int row)
@@ -74,7 +116,7 @@ class IdentifyTest : public QObject {
 
     VirtualPort& Module()
     {
-        auto* router = dynamic_cast<CommPortRouter*>(form->DebugPort());
+        auto* router = dynamic_cast<CommPortRouter*>(&static_cast<QuickWaitPort*>(form->DebugPort())->Inner());
         return *dynamic_cast<VirtualPort*>(router->VirtualBackend());
     }
     void SetPowered(bool on)
@@ -116,7 +158,7 @@ private slots:
         identify = InstallIdeServices(*form).identify;
         QVERIFY(identify);
         identify->Controller().SetClock(clock);
-        form->SetDebugPort(MakeDebugPort());
+        form->SetDebugPort(std::make_unique<QuickWaitPort>(MakeDebugPort(), clock));
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
