@@ -72,7 +72,39 @@ void TSXComm::Transmit(uint8_t byte)
         DebugPrintf("Transmit: $%2.2X '%c'", byte, Shown(byte));
     if (port_.Write(&byte, 1) < 1)
         throw EError(ecIDE, 7, port_.LastErrorCode());
+    NoteSent(&byte, 1);
     EchoCount++;
+}
+
+void TSXComm::SyncEchoes()
+{
+    const size_t owed = static_cast<size_t>(std::max(EchoCount, 0));
+    // A lowered count forgets the newest echoes: the hold byte's is the answer.
+    while (echoes_.size() > owed)
+        echoes_.pop_back();
+}
+
+void TSXComm::NoteSent(const uint8_t* data, size_t n)
+{
+    if (settings_.ignoreEchoes)
+        return;
+    SyncEchoes();
+    echoes_.insert(echoes_.end(), data, data + n);
+}
+
+bool TSXComm::TakeEcho(uint8_t b, bool byValue)
+{
+    if (settings_.ignoreEchoes || EchoCount <= 0)
+        return false;
+    SyncEchoes();
+    const bool known = echoes_.size() == static_cast<size_t>(EchoCount);
+    // The module sends its messages whole, with echoes only between them.
+    if (byValue && (!known || InMessage || b != echoes_.front()))
+        return false;
+    if (known)
+        echoes_.pop_front();
+    EchoCount--;
+    return true;
 }
 
 uint8_t TSXComm::ReceiveByte(int timeoutMs)
@@ -82,9 +114,15 @@ uint8_t TSXComm::ReceiveByte(int timeoutMs)
         while (EchoCount > 0) {
             WaitForByte(t0, timeoutMs);
             uint8_t echo = ReadOneByte();
+            // A running module's own bytes may come before the echo: it sent
+            // them before our byte reached it.
+            if (!TakeEcho(echo, moduleTalks_)) {
+                if (Trace(3))
+                    DebugPrintf("Got character 0x%2.2X '%c'", echo, Shown(echo));
+                return echo;
+            }
             if (Trace(3))
                 DebugPrintf("Discarding echo 0x%2.2X '%c'", echo, Shown(echo));
-            EchoCount--;
         }
     }
     t0 = clock_.NowMs();
@@ -105,6 +143,7 @@ void TSXComm::SendPacket(const uint8_t* data, size_t length)
     size_t n = EscapeBytes(data, length, escaped);
     if (Trace(3))
         DebugPrintf("Transmiting packet");
+    NoteSent(escaped, n);
     EchoCount += static_cast<int>(n);
     if (port_.Write(escaped, n) < n)
         throw EError(ecIDE, 7, port_.LastErrorCode());
@@ -207,14 +246,16 @@ void TSXComm::HandleReceivedData(const uint8_t* data, size_t length, const Devic
     size_t pos = 0;
     if (InMessage)
         pos = CollectMessage(data, length, pos, linker);
-    if (!settings_.ignoreEchoes) {
-        size_t k = std::min<size_t>(static_cast<size_t>(std::max(EchoCount, 0)), length - pos);
-        pos += k;
-        EchoCount -= static_cast<int>(k);
-    }
+    // A stopped module's echoes come first; a running module's come between
+    // its own bytes and are told by their value.
+    if (!moduleTalks_)
+        while (pos < length && TakeEcho(data[pos], false))
+            pos++;
     try {
         while (pos < length) {
             uint8_t b = data[pos++];
+            if (TakeEcho(b, true))
+                continue;
             switch (b) {
             case kComMessage:
                 EscapePending = false;

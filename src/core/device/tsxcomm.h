@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,14 @@ private:
     void WaitForByte(int64_t t0, int timeoutMs);
     uint8_t ReadOneByte();
     void CheckJob();
+    // Takes b as the echo of the oldest transmitted byte still owed one: by
+    // count, or (byValue) only when b is that byte and no message is being collected.
+    bool TakeEcho(uint8_t b, bool byValue);
+    // Notes the values of bytes put on the line, whose echoes are now owed.
+    void NoteSent(const uint8_t* data, size_t n);
+    // Makes the noted values agree with EchoCount (which callers may lower: the
+    // hold byte's echo is read as the answer, a discard forgets every echo).
+    void SyncEchoes();
     void ResetProbeResults();
     void DiscardInput();
     void OpenPort();
@@ -137,6 +146,12 @@ private:
     CommPort& port_;
     DeviceClock& clock_;
     DeviceLinkSettings settings_;
+    // The values of the newest bytes whose echo is owed; EchoCount may count
+    // older ones of unknown value before them.
+    std::deque<uint8_t> echoes_;
+    // A program runs on the module (since Reset(true), Run or Attach): it sends
+    // on its own, and what it sent before our byte reached it comes before the echo.
+    bool moduleTalks_ = false;
     DebugDisplayLink* debugDisplay_ = nullptr;
     TerminalLink* terminal_ = nullptr;
     JobLink* job_ = nullptr;

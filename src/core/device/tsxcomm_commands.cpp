@@ -34,6 +34,7 @@ void TSXComm::Reset(bool run)
 {
     if (Trace(1))
         DebugPrintf("Resetting");
+    moduleTalks_ = false;
     port_.SetDTR(true);
     // Held in reset the module is silent: what waits now, or still comes in
     // during the pulse, was sent before it (a running program's text, echoes
@@ -76,8 +77,11 @@ void TSXComm::Reset(bool run)
             endLoadSeen = true;
             if (Trace(3))
                 DebugPrintf("Got kComEndLoad");
-            if (run)
+            if (run) {
+                // The program runs from here on and prints at will.
+                moduleTalks_ = true;
                 return;
+            }
         }
         if (!run && holdSeen && endLoadSeen)
             return;
@@ -234,6 +238,7 @@ void TSXComm::Step()
 void TSXComm::Run()
 {
     SendSimpleCommand(kComRun);
+    moduleTalks_ = true;
     SetRunning(true);
 }
 
@@ -242,6 +247,7 @@ void TSXComm::Stop()
     SendCommand(kComStop);
     SetRunning(false);
     WaitForAck(kComStop, 20000);
+    moduleTalks_ = false;
 }
 
 void TSXComm::HandleMessage(const DeviceDebugMap* linker)
@@ -254,6 +260,7 @@ void TSXComm::HandleMessage(const DeviceDebugMap* linker)
     case 0:
         break;
     case kMsgUnknownOpcode: {
+        moduleTalks_ = false;
         SetRunning(false);
         if (debugDisplay_) {
             try {
@@ -274,6 +281,7 @@ void TSXComm::HandleMessage(const DeviceDebugMap* linker)
     }
     case kMsgStopped:
     case kMsgEnded:
+        moduleTalks_ = false;  // the program has stopped: nothing more comes unasked
         if (settings_.testRun) {
             if (application_)
                 application_->TerminateApplication();

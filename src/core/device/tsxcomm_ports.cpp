@@ -36,8 +36,10 @@ void TSXComm::DiscardInput()
     // closed port (the line-only probe closes right after its 13, a failed
     // probe may leave its byte unanswered); counted on, they would swallow
     // the first bytes the module sends on this line.
-    if (!settings_.ignoreEchoes)
+    if (!settings_.ignoreEchoes) {
         EchoCount = 0;
+        echoes_.clear();
+    }
 }
 
 void TSXComm::OpenPort()
@@ -140,6 +142,7 @@ void TSXComm::Probe(bool full)
         StatusOK = true;
         DeviceType = "Corvane";
         SetRunning(true);
+        moduleTalks_ = true;
         Transmit(kComTermNone);
         return;
     }
