@@ -34,14 +34,22 @@ std::string WithPortsTried(const EError& e, CliDevice& device)
     return text + " Port" + (link.fixedPort ? "" : "s") + " tried: " + tried + ".";
 }
 
+// How long a run without --timeout lets a program wait for input that has ended.
+constexpr int64_t kInputEndedWaitMs = 5000;
+
 // The program's terminal text goes to stdout as it comes.
 class ConsoleTerminal : public TerminalLink {
 public:
+    explicit ConsoleTerminal(InputWaitWatch& watch) : watch_(watch) {}
     void AppendTerminalText(const std::string& text) override
     {
+        watch_.Output();
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
     }
+
+private:
+    InputWaitWatch& watch_;
 };
 
 int RunRun(const std::vector<std::string>& args)
@@ -81,9 +89,10 @@ int RunRun(const std::vector<std::string>& args)
     }
     ProgramSession session(device.Port(), device.LinkSettings());
     session.SetProgram(std::move(program));
-    ConsoleTerminal terminal;
+    InputWaitWatch inputWait;
+    ConsoleTerminal terminal(inputWait);
     session.SetTerminal(&terminal);
-    std::unique_ptr<SendFileSlot> inputSlot;
+    std::unique_ptr<InputSlot> inputSlot;
     // Typed at a console, the program's terminal requests are answered
     // from the keyboard as a terminal window would; from a script,
     // input is given explicitly so a run never waits on a stray stdin.
@@ -91,15 +100,31 @@ int RunRun(const std::vector<std::string>& args)
     if ((hasInput && input == "-") || interactive)
         inputSlot = std::make_unique<StreamInputSlot>(stdin);
     else if (hasInput)
-        inputSlot = std::make_unique<TextInputSlot>(input);
+        inputSlot = std::make_unique<TextInputSlot>(UnescapeInputText(input));
+    if (inputSlot)
+        inputSlot->SetWatch(&inputWait);
     session.SetInput(inputSlot.get());
+    // A program that does nothing but wait for input that has ended ends at
+    // the time limit, or without one after kInputEndedWaitMs.
+    bool inputGaveOut = false;
+    if (timeoutMs == 0)
+        session.SetLimitCheck([&] {
+            inputGaveOut = inputWait.WaitingMs(InputWaitWatch::NowMs()) >= kInputEndedWaitMs;
+            return inputGaveOut;
+        });
 
     const SessionOutcome outcome = session.RunProgram(static_cast<int>(timeoutMs), false);
     switch (outcome.kind) {
     case SessionOutcome::Kind::Ended:
         return kExitSuccess;
     case SessionOutcome::Kind::TimedOut:
-        throw CliFailure(kExitTimeOut, "the program did not end within " + options.Get("--timeout") + " s");
+        if (inputGaveOut)
+            throw CliFailure(kExitTimeOut, "the program was still waiting for input " +
+                                               std::to_string(kInputEndedWaitMs / 1000) +
+                                               " s after its input had ended");
+        throw CliFailure(kExitTimeOut, "the program did not end within " + options.Get("--timeout") + " s" +
+                                           (inputWait.Waiting() ? "; it was waiting for input after its input had ended"
+                                                                : ""));
     case SessionOutcome::Kind::Threw:
         throw CliFailure(kExitProgramThrew, "unhandled exception " + outcome.exceptionClass + " at " +
                                                 outcome.exceptionFile + ":" + std::to_string(outcome.exceptionLine));
@@ -120,6 +145,10 @@ int RunRun(const std::vector<std::string>& args)
 }
 
 CliRegistrar reg{"run", kUsage,
-                 "Compiles, links, downloads and runs a program; its terminal is the console", RunRun};
+                 "Compiles, links, downloads and runs a program; its terminal is the console. --input TEXT "
+                 "(escapes \\n \\r \\t \\\\) or - (standard input) answers its reads; at the end of the input "
+                 "it reads \"no key waiting\", and a program that then only waits ends after --timeout, or "
+                 "5 s without one.",
+                 RunRun};
 
 } // namespace

@@ -6,16 +6,14 @@
 #include <memory>
 #include <thread>
 
-#ifndef _WIN32
-#include <poll.h>
-#include <unistd.h>
-#endif
 
 #include "app/eerror.h"
 #include "app/file_bytes.h"
 #include "cli_command.h"
 #include "cli_exit.h"
 #include "cli_options.h"
+#include "device/input_slots.h"
+#include "device/input_wait_watch.h"
 #include "cli_program.h"
 #include "linker/ctov_linker.h"
 #include "linker/device_isa.h"
@@ -25,14 +23,19 @@
 
 namespace {
 
+// How long a run without --timeout lets a program wait for input that has ended.
+constexpr int64_t kInputEndedWaitMs = 5000;
+
 constexpr const char* kUsage =
     "FILE.tov [--classpath DIRS] [--main CLASS] [--timeout SECONDS] [--steps N] [--trace]";
 
 // The terminal is the console: text to stdout, input from stdin.
 class ConsoleHost : public VmHost {
 public:
+    explicit ConsoleHost(InputWaitWatch& watch) : watch_(watch), input_(stdin) { input_.SetWatch(&watch); }
     void TerminalText(const uint8_t* text, size_t size) override
     {
+        watch_.Output();
         std::fwrite(text, 1, size, stdout);
         std::fflush(stdout);
     }
@@ -41,23 +44,16 @@ public:
     // never blocks the run, and --timeout still ends it.
     TerminalPoll PollTerminalInput(bool, uint8_t& byte) override
     {
-#ifdef _WIN32
-        int c = std::fgetc(stdin);
-        if (c == EOF)
-            return TerminalPoll::None;
-        byte = static_cast<uint8_t>(c);
-        return TerminalPoll::Byte;
-#else
-        pollfd in{STDIN_FILENO, POLLIN, 0};
-        if (::poll(&in, 1, 0) <= 0 || !(in.revents & (POLLIN | POLLHUP)))
-            return TerminalPoll::None;
         unsigned char c = 0;
-        if (::read(STDIN_FILENO, &c, 1) != 1)
-            return TerminalPoll::None;  // end of the input (or a failed read): nothing waiting
+        if (!input_.ReadNextByte(c))
+            return TerminalPoll::None;
         byte = c;
         return TerminalPoll::Byte;
-#endif
     }
+
+private:
+    InputWaitWatch& watch_;
+    StreamInputSlot input_;
 };
 
 // Links the program again from its class files, when they are at hand, for
@@ -108,7 +104,8 @@ int RunVm(const std::vector<std::string>& args)
         throw CliFailure(kExitError, e.ReportText());
     }
 
-    ConsoleHost host;
+    InputWaitWatch inputWait;
+    ConsoleHost host(inputWait);
     SteadyVmClock clock;
     VmInterpreter vm(host, clock);
     vm.LoadImage(image.data(), image.size());
@@ -130,7 +127,17 @@ int RunVm(const std::vector<std::string>& args)
         VmStop stop = vm.Run(1000000);
         if (timeoutMs > 0 && Clock::now() >= deadline) {
             std::fflush(stdout);
-            throw CliFailure(kExitTimeOut, "the program did not end within " + options.Get("--timeout") + " s");
+            std::string why = "the program did not end within " + options.Get("--timeout") + " s";
+            if (inputWait.Waiting())
+                why += "; it was waiting for input after its input had ended";
+            throw CliFailure(kExitTimeOut, why);
+        }
+        // Without a time limit a program that only waits for input that has ended ends after a while.
+        if (timeoutMs == 0 && inputWait.WaitingMs(InputWaitWatch::NowMs()) >= kInputEndedWaitMs) {
+            std::fflush(stdout);
+            throw CliFailure(kExitTimeOut, "the program was still waiting for input " +
+                                               std::to_string(kInputEndedWaitMs / 1000) +
+                                               " s after its input had ended");
         }
         switch (stop) {
         case VmStop::Budget:
@@ -140,8 +147,8 @@ int RunVm(const std::vector<std::string>& args)
             uint64_t now = clock.NowMicros();
             uint64_t wake = vm.WakeAt();
             uint64_t wait = wake > now ? wake - now : 0;
-            if (timeoutMs > 0)
-                wait = std::min<uint64_t>(wait, 10000);
+            // Wake up now and then to look at the time limit and the input.
+            wait = std::min<uint64_t>(wait, 10000);
             std::this_thread::sleep_for(std::chrono::microseconds(wait));
             continue;
         }

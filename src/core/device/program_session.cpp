@@ -158,6 +158,12 @@ SessionOutcome ProgramSession::Serve(int timeLimitMs)
             }
             wait = static_cast<int>(std::min<int64_t>(left, wait));
         }
+        if (limitReached_ && limitReached_()) {
+            SessionOutcome timedOut;
+            timedOut.kind = SessionOutcome::Kind::TimedOut;
+            End(timedOut);
+            break;
+        }
         try {
             if (!port.WaitForData(wait)) {
                 if (silenceMs_ > 0 && clock.NowMs() - lastHeard >= silenceMs_) {

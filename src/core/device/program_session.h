@@ -2,6 +2,7 @@
 // ProgramSession: one linked program on one module: connect, download, run, serve to an outcome, close.
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ public:
     // Where a test run writes "Exception: CLASS" (the caller opens and closes it).
     void SetTestOutput(std::FILE* file) { testOutput_ = file; }
     void SetSilenceMs(int ms) { silenceMs_ = ms; }
+    // Asked on every turn of Serve: true ends the run as timed out (a caller's
+    // own limit, such as a program left waiting on input that has ended).
+    void SetLimitCheck(std::function<bool()> reached) { limitReached_ = std::move(reached); }
 
     void SetProgram(LinkedProgram program);
     const LinkedProgram& Program() const { return program_; }
@@ -124,6 +128,7 @@ private:
     DebugDisplayLink* display_ = nullptr;
     std::FILE* testOutput_ = nullptr;
     int silenceMs_ = kDefaultSilenceMs;
+    std::function<bool()> limitReached_;
     bool ended_ = false;           // the module reported the end (test run)
     SessionOutcome thrown_;        // the last exception report, kept until the end
     SessionOutcome outcome_;

@@ -64,6 +64,10 @@ public:
     virtual bool HasFile() const = 0;
     // Reads the file's next byte; false at the end of the file.
     virtual bool ReadNextByte(unsigned char& byte) = 0;
+    // Whether the slot stays after a false ReadNextByte: the module hears
+    // "no key waiting" and the next request asks the slot again (a console
+    // that may send more later). A file's slot ends at its end.
+    virtual bool KeepWhenEmpty() const { return false; }
 };
 
 // What the link needs of the linked program to report the module's messages.

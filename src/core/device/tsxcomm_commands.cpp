@@ -356,6 +356,11 @@ void TSXComm::ServeTerminalRequest()
             ReadyForNext = false;
             return;
         }
+        if (SendFile->KeepWhenEmpty()) {
+            Transmit(kComTermNone);
+            ReadyForNext = true;
+            return;
+        }
         SendFile = nullptr;
         if (terminal_)
             terminal_->SendFileFinished();

@@ -12,16 +12,7 @@ mkdir folder.tov
 cp "$hello" Hello.java
 failures=0
 
-# check RC TEXT ARGS...: the exit code and a fixed text the output must hold.
-check() {
-    local want=$1 text=$2; shift 2
-    local out rc
-    out=$(timeout 60 "$corvane" "$@" 2>&1); rc=$?
-    if [ "$rc" != "$want" ] || ! grep -qF -- "$text" <<<"$out"; then
-        echo "FAIL: corvane $* -> exit $rc (want $want, text '$text'):"; echo "$out" | sed 's/^/    /'
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/check_case.sh"
 
 # Help, version and usage errors (exit 2, one "corvane CMD:" line and the usage).
 check 0 "Usage: corvane help [COMMAND]" help help
