@@ -62,6 +62,7 @@ class CZORVSource;
 class TErrorWindow;
 class TIdePrompter;
 class TJavaHighlighter;
+class TMessageForm;
 class TStatusList;
 class TZORVTabControl;
 
@@ -206,6 +207,8 @@ public:
     // The serial-port component the device link drives (owned; may be null).
     CommPort* DebugPort() const { return debugPort_.get(); }
     void SetDebugPort(std::unique_ptr<CommPort> port);
+    // The terminal window (a child dock; nullptr until it is installed).
+    TMessageForm* MessageForm = nullptr;
     TErrorWindow* ErrorWindow();
     void SetErrorWindow(TErrorWindow* window) { errorWindow_ = window; }
     TIdePrompter& Prompter() { return *prompter_; }

@@ -23,6 +23,7 @@
 #include "platform/settings_store_qt.h"
 #include "platform/single_instance.h"
 #include "services/ide_services.h"
+#include "terminal/terminal_window.h"
 
 namespace {
 long PeakMemoryKb()
@@ -85,6 +86,7 @@ int RunIde(int argc, char** argv)
         InstallIdeServices(form);
         auto errorWindow = std::make_unique<TErrorWindow>(&form);
         form.SetErrorWindow(errorWindow.get());
+        InstallTerminalWindow(form);
 
         form.SetDebugPort(MakeDebugPort());
 

@@ -24,6 +24,7 @@
 #include "services/tfile_drop_handler.h"
 #include "services/tsplash_form.h"
 #include "templates/ttemplate_list.h"
+#include "terminal/tmessage_form.h"
 #include "zorv_source.h"
 #include "zorv_tab_control.h"
 
@@ -31,10 +32,10 @@ namespace {
 
 void SaveDesktop(TEditorForm& form)
 {
-    // The debugger and terminal windows join when they exist; until then
-    // their values stay as the settings gave them.
+    // The debugger window joins when it exists; until then its values stay
+    // as the settings gave them.
     if (SettingsStore* store = GetSettingsStore())
-        SaveDesktopExecute(*store, &form, nullptr, nullptr);
+        SaveDesktopExecute(*store, &form, nullptr, form.MessageForm);
 }
 
 }  // namespace

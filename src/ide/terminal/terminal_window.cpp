@@ -1,0 +1,29 @@
+// The terminal window's place among the main window's windows and commands.
+
+#include "terminal/terminal_window.h"
+
+#include "editor_form.h"
+#include "services/desktop_layout.h"
+#include "terminal/tmessage_form.h"
+
+TMessageForm* InstallTerminalWindow(TEditorForm& form)
+{
+    auto* message = new TMessageForm(&form, &form.Prompter());
+    form.addDockWidget(Qt::RightDockWidgetArea, message);
+    message->setFloating(true);
+    message->hide();
+    form.MessageForm = message;
+
+    form.ApplyPlacementHook = [message, previous = form.ApplyPlacementHook](const TDesktopPlacement& placement) {
+        if (previous)
+            previous(placement);
+        ApplyDesktopPlacement(placement, nullptr, nullptr, message);
+    };
+    // Attaching to a module that already runs a program comes with the
+    // program commands; showing the window is this command's own part.
+    form.SetActionHandler(ActionId::ShowMessage, [message] {
+        message->show();
+        message->raise();
+    });
+    return message;
+}

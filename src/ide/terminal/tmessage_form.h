@@ -1,0 +1,94 @@
+#pragma once
+// TMessageForm: the "Corvane Terminal" dock window: the module's text on a character screen, typed lines and keys, log, send.
+
+#include <QDockWidget>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "device/sxcomm_links.h"
+#include "device/terminal_controller.h"
+
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QToolBar;
+class QsciScintilla;
+class TIdePrompter;
+class TerminalConnection;
+
+class TMessageForm : public QDockWidget, public TerminalLink {
+    Q_OBJECT
+public:
+    static constexpr const char* kCaption = "Corvane Terminal";
+    static constexpr int kSendTextMax = 200;
+
+    // prompter: the file dialogs and message boxes (nullptr: the ordinary ones).
+    explicit TMessageForm(QWidget* parent = nullptr, TIdePrompter* prompter = nullptr);
+    ~TMessageForm() override;
+
+    // The link typed text goes to (not owned; nullptr: none, input disabled).
+    // Its owner sets nullptr before freeing it.
+    void SetConnection(TerminalConnection* connection);
+    CTerminalController& Controller() { return controller_; }
+
+    // Received text, from any thread: a text beginning with 14 confirms the
+    // last terminal byte at once; other text reaches the screen on the
+    // window's thread, in the order it arrived.
+    void Append(const std::string& text);
+    // TerminalLink: the device link's calls, from any thread.
+    void AppendTerminalText(const std::string& text) override { Append(text); }
+    void SendFileFinished() override;
+
+    // ClearMessage: empties the screen, the view and SendText.
+    void Clear();
+
+    // --- parts of the window -------------------------------------------
+    QToolBar* ToolBar = nullptr;
+    QAction* ClearMessage = nullptr;
+    QAction* CopyMessage = nullptr;
+    QAction* CloseMessage = nullptr;
+    QAction* ResetButton = nullptr;
+    QAction* SaveDisplayButton = nullptr;
+    QAction* LogButton = nullptr;
+    QAction* SendButton = nullptr;
+    QCheckBox* MessageEnabled = nullptr;
+    QsciScintilla* Message = nullptr;
+    QLineEdit* KeyBox = nullptr;
+    QLineEdit* SendText = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildView();
+    void Drain();
+    void AppendNow(const std::string& text);
+    void ApplyUpdate(const TerminalUpdate& update);
+    void SetViewLine(int row, const std::string& text);
+    void ShowCursor();
+    void FinishSend();
+    void UpdateStates();
+    // Runs body; a failure of the link becomes a status line.
+    void Guarded(const std::function<void()>& body);
+    void SendTextReturn();
+    void KeyPressed(char key);
+    void ResetClick();
+    void SaveDisplayClick();
+    void LogClick();
+    void SendClick();
+    void LogFailed();
+    QString ChooseFile(QString& folder, bool forWriting);
+
+    std::unique_ptr<TIdePrompter> ownPrompter_;
+    TIdePrompter* prompter_ = nullptr;
+    CTerminalController controller_;
+    QString saveFolder_, logFolder_, sendFolder_;
+    int shownCursorRow_ = 1;  // the view row padded for the cursor cell
+
+    // Text handed over from other threads, waiting for the window's thread.
+    std::mutex pendingMutex_;
+    std::string pending_;
+    bool drainPosted_ = false;
+};

@@ -1,0 +1,340 @@
+// The terminal window: text in pieces from another thread, typed lines and keys, log, save, send, and a real module.
+// The virtual module names a member "slots", which Qt's headers make a keyword.
+#include "vm/virtual_port.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <Qsci/qsciscintilla.h>
+#include <chrono>
+#include <thread>
+
+#include "device/terminal_connection.h"
+#include "device/tsxcomm.h"
+#include "editor_form.h"
+#include "ide_test_support.h"
+#include "linker/ctov_linker.h"
+#include "terminal/terminal_window.h"
+#include "terminal/tmessage_form.h"
+
+namespace {
+
+// A link that records what the window asks of it.
+struct RecordingConnection : TerminalConnection {
+    void QueueTerminalByte(uint8_t b) override { bytes.push_back(static_cast<char>(b)); }
+    void ConfirmTerminalByte() override { ++confirms; }
+    void SendNoTerminalByte() override { ++nones; }
+    void SetSendFile(SendFileSlot* s) override { slot = s; }
+    void ResetModule() override { ++resets; }
+    void ClosePort() override {}
+    std::string bytes;
+    int confirms = 0, nones = 0, resets = 0;
+    SendFileSlot* slot = nullptr;
+};
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+}  // namespace
+
+class TerminalTest : public QObject {
+    Q_OBJECT
+    TestPrompter prompter;
+    RecordingConnection link;
+    std::unique_ptr<TMessageForm> form;
+    QTemporaryDir dir;
+
+    // View line row (1-based) without its line end.
+    QString viewLine(int row) const
+    {
+        QString text = form->Message->text(row - 1);
+        while (text.endsWith('\n') || text.endsWith('\r'))
+            text.chop(1);
+        return text;
+    }
+    int viewLines() const { return form->Message->lines(); }
+
+private slots:
+    void init()
+    {
+        link = RecordingConnection();
+        prompter = TestPrompter();
+        form = std::make_unique<TMessageForm>(nullptr, &prompter);
+        form->SetConnection(&link);
+    }
+    void cleanup()
+    {
+        form->SetConnection(nullptr);
+        form.reset();
+    }
+
+    void captionsAndHints()
+    {
+        QCOMPARE(form->windowTitle(), QString("Corvane Terminal"));
+        const std::pair<QAction*, const char*> buttons[] = {
+            {form->ClearMessage, "Clear|Clear the message window"},
+            {form->CopyMessage, "Copy|Copy the currently selected message"},
+            {form->CloseMessage, "Close|Close the message window"},
+            {form->ResetButton, "Reset|Reset the Corvane Vorla"},
+            {form->SaveDisplayButton, "Save Display|Save display content to file"},
+            {form->LogButton, "Start Log|Write all received data to file"},
+            {form->SendButton, "Start Send|Send file to the Corvane Vorla"},
+        };
+        for (const auto& [action, expected] : buttons)
+            QCOMPARE(action->text() + "|" + action->toolTip(), QString(expected));
+        QVERIFY(form->MessageEnabled->isChecked());
+        QCOMPARE(form->MessageEnabled->text(), QString("Enabled"));
+        QCOMPARE(form->SendText->maxLength(), 200);
+        QCOMPARE(form->SendText->toolTip(), QString("Enter text here"));
+        QCOMPARE(form->KeyBox->toolTip(), QString("Enter keypress here"));
+        QVERIFY(form->Message->isReadOnly());
+    }
+
+    // Text handed over from a worker thread in small pieces lands in order,
+    // wraps after column 200, and the cursor cell follows the last piece.
+    void piecesFromAWorkerThreadLandInOrder()
+    {
+        QVERIFY(form->isHidden());
+        std::thread worker([this] {
+            const std::string pieces[] = {"ab", "\rX", "\n"};
+            for (const std::string& p : pieces)
+                form->AppendTerminalText(p);
+            const std::string wide(201, 'w');
+            for (size_t at = 0; at < wide.size(); at += 7)
+                form->AppendTerminalText(wide.substr(at, 7));
+            form->AppendTerminalText("\nend");
+        });
+        worker.join();
+        QTRY_COMPARE(viewLine(4), QString("end "));  // and the cursor cell
+        QVERIFY(form->isVisible());
+        QCOMPARE(viewLines(), 4);
+        QCOMPARE(viewLine(1), QString("Xb"));
+        QCOMPARE(viewLine(2), QString(200, 'w'));
+        QCOMPARE(viewLine(3), QString("w"));
+        int lineFrom, indexFrom, lineTo, indexTo;
+        form->Message->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+        QCOMPARE(QList<int>({lineFrom, indexFrom, lineTo, indexTo}), QList<int>({3, 3, 3, 4}));
+    }
+
+    void aFloodOfLinesScrollsAndKeepsTheLastRowsInOrder()
+    {
+        std::thread worker([this] {
+            for (int i = 0; i < 400; ++i)
+                form->AppendTerminalText(std::to_string(i) + "\n");
+        });
+        worker.join();
+        QTRY_COMPARE(viewLine(299), QString("399"));
+        QCOMPARE(viewLines(), 300);
+        for (int row = 1; row < 300; ++row)
+            QCOMPARE(viewLine(row), QString::number(100 + row));
+        QCOMPARE(viewLine(300), QString(" "));  // the cursor cell
+    }
+
+    void controlCodesRedrawOnlyWhatTheyChange()
+    {
+        form->Append("one\ntwo\nthree");
+        form->Append("\x05\x0E" "new");  // a line inserted above "two"
+        form->Append("\x01\x0F");         // "one" deleted
+        QCOMPARE(viewLines(), 3);
+        QCOMPARE(viewLine(1), QString("     new"));
+        QCOMPARE(viewLine(2), QString("two"));
+        QCOMPARE(viewLine(3), QString("three"));
+        form->Append("\x10" "fresh");
+        QCOMPARE(viewLines(), 1);
+        QCOMPARE(viewLine(1), QString("fresh "));  // and the cursor cell
+    }
+
+    void confirmationAndDisabledTextAreNotShown()
+    {
+        form->Append("\x14" "hidden");
+        QCOMPARE(link.confirms, 1);
+        QCOMPARE(viewLine(1), QString(""));
+        form->MessageEnabled->setChecked(false);
+        form->Append("dropped");
+        QCOMPARE(viewLine(1), QString(""));
+        QVERIFY(form->isHidden());
+        form->MessageEnabled->setChecked(true);
+        form->Append("shown");
+        QCOMPARE(viewLine(1), QString("shown "));
+    }
+
+    void typedLineAndKeysReachTheLink()
+    {
+        form->show();
+        QTest::keyClicks(form->SendText, "hi");
+        QTest::keyClick(form->SendText, Qt::Key_Return);
+        QCOMPARE(link.bytes, std::string("hi\n"));
+        QVERIFY(form->SendText->text().isEmpty());
+
+        QTest::keyClick(form->KeyBox, 'x');
+        QCOMPARE(form->KeyBox->text(), QString("x"));
+        QTest::keyClick(form->KeyBox, 'y');
+        QCOMPARE(form->KeyBox->text(), QString("y"));
+        QTest::keyClick(form->KeyBox, Qt::Key_Return);
+        QCOMPARE(link.bytes, std::string("hi\nxy\n"));
+    }
+
+    void withoutALinkInputIsDisabled()
+    {
+        form->SetConnection(nullptr);
+        QVERIFY(!form->SendText->isEnabled());
+        QVERIFY(!form->KeyBox->isEnabled());
+        QVERIFY(!form->ResetButton->isEnabled());
+        QVERIFY(!form->LogButton->isEnabled());
+        QVERIFY(!form->SendButton->isEnabled());
+        QVERIFY(form->SaveDisplayButton->isEnabled());
+        form->SetConnection(&link);
+        QVERIFY(form->SendText->isEnabled());
+        form->ResetButton->trigger();
+        QCOMPARE(link.resets, 1);
+    }
+
+    void logReceivesExactlyTheText()
+    {
+        const QString path = dir.filePath("terminal.log");
+        prompter.saveAnswers = {path};
+        form->LogButton->trigger();
+        QCOMPARE(form->LogButton->text(), QString("Stop Log"));
+        form->Append("one\n");
+        form->Append("tw\x03o\x07");
+        form->LogButton->trigger();
+        QCOMPARE(form->LogButton->text(), QString("Start Log"));
+        form->Append("later");
+        QCOMPARE(ReadFile(path), QByteArray("one\r\ntwo"));
+
+        prompter.saveAnswers = {dir.filePath("missing/terminal.log")};
+        form->LogButton->trigger();
+        QCOMPARE(prompter.messages, QStringList{"Error: Unable to write file"});
+        QCOMPARE(form->LogButton->text(), QString("Start Log"));
+    }
+
+    void saveDisplayWritesTheScreen()
+    {
+        form->Append("ab\n\ncd");
+        const QString path = dir.filePath("screen.txt");
+        prompter.saveAnswers = {path};
+        form->SaveDisplayButton->trigger();
+        QCOMPARE(ReadFile(path), QByteArray("ab\r\n\r\ncd\r\n"));
+        form->SaveDisplayButton->trigger();  // cancelled: nothing happens
+        prompter.saveAnswers = {dir.path()};
+        form->SaveDisplayButton->trigger();
+        QCOMPARE(prompter.messages, QStringList{"Error: Unable to write file"});
+    }
+
+    void sendFileStatesAndItsEnd()
+    {
+        prompter.openAnswers = {{dir.filePath("missing.txt")}};
+        form->SendButton->trigger();
+        QCOMPARE(prompter.messages, QStringList{"Error: Unable to read file"});
+        QCOMPARE(form->SendButton->text(), QString("Start Send"));
+        QVERIFY(form->SendText->isEnabled());
+
+        const QString path = dir.filePath("send.txt");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("abc");
+        f.close();
+        form->SendText->setText("half typed");
+        prompter.openAnswers = {{path}};
+        form->SendButton->trigger();
+        QCOMPARE(form->SendButton->text(), QString("Stop Send"));
+        QCOMPARE(link.nones, 1);
+        QVERIFY(link.slot && link.slot->HasFile());
+        QVERIFY(form->SendText->text().isEmpty());
+        QVERIFY(!form->SendText->isEnabled());
+        QVERIFY(!form->KeyBox->isEnabled());
+
+        // The link reports the file's end from the thread that reads it.
+        std::thread([this] { form->SendFileFinished(); }).join();
+        QTRY_COMPARE(form->SendButton->text(), QString("Start Send"));
+        QVERIFY(form->SendText->isEnabled());
+        QVERIFY(!link.slot->HasFile());
+    }
+
+    void clearEmptiesTheViewAndTheTypedText()
+    {
+        form->Append("ab\ncd");
+        form->SendText->setText("typed");
+        form->ClearMessage->trigger();
+        QCOMPARE(viewLines(), 1);
+        QCOMPARE(viewLine(1), QString(""));
+        QVERIFY(form->SendText->text().isEmpty());
+        QCOMPARE(form->Controller().Screen().CursorCol(), 1);
+        form->Append("x");
+        QCOMPARE(viewLine(1), QString("x "));
+    }
+
+    // Installed in the main window: Messages shows it, Close hides it, and
+    // the placement of the settings puts it.
+    void mainWindowShowsAndPlacesIt()
+    {
+        TestSettings settings;
+        TEditorFormServices services;
+        services.prompter = &prompter;
+        TEditorForm main(services);
+        TMessageForm* message = InstallTerminalWindow(main);
+        QCOMPARE(main.MessageForm, message);
+        QVERIFY(message->isHidden());
+        main.ActionList1Update();
+        main.action(ActionId::ShowMessage)->trigger();
+        QVERIFY(message->isVisible());
+        message->CloseMessage->trigger();
+        QVERIFY(message->isHidden());
+
+        TDesktopPlacement p;
+        p.main = {10, 20, 600, 400};
+        p.message = {611, 345, 373, 277};
+        main.ApplyPlacement(p);
+        QCOMPARE(message->geometry(), QRect(611, 345, 373, 277));
+    }
+
+    // A program on the virtual module reads a line typed in the window over a
+    // real link; its answer shows in the view.
+    void typedLineReachesAProgramOnTheModule()
+    {
+        CTOVLinker linker;
+        linker.Link("TerminalEcho", std::string(CORVANE_LIB_DIR) + ";" + CORVANE_GUI_FIXTURES_DIR, "");
+        std::vector<uint8_t> image(linker.Image().begin(), linker.Image().begin() + linker.ImageSize());
+        VirtualPort port;
+        TSXComm comm(port);
+        CSXCommTerminalConnection connection(comm);
+        form->SetConnection(&connection);
+        comm.SetTerminal(form.get());
+        port.SelectPort(1);
+        comm.Probe(true);
+        QVERIFY(port.Open());
+        comm.DownloadTovFile(image.data(), image.size(), false);
+        comm.Reset(true);
+        comm.SetRunning(true);
+
+        form->show();
+        QTest::keyClicks(form->SendText, "hi there");
+        QTest::keyClick(form->SendText, Qt::Key_Return);
+
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (comm.IsRunning() && std::chrono::steady_clock::now() < end) {
+            QCoreApplication::processEvents();
+            if (!port.WaitForData(20))
+                continue;
+            std::vector<uint8_t> chunk;
+            uint8_t b;
+            while (port.ReadByte(b))
+                chunk.push_back(b);
+            comm.HandleReceivedData(chunk.data(), chunk.size());
+        }
+        QVERIFY(!comm.IsRunning());
+        QCOMPARE(viewLine(1), QString("got HI THERE"));
+        QCOMPARE(viewLine(2), QString(" "));
+        comm.SetTerminal(nullptr);
+        form->SetConnection(nullptr);
+    }
+};
+
+QTEST_MAIN(TerminalTest)
+#include "terminal_test.moc"
