@@ -40,8 +40,11 @@ int RunPorts(const std::vector<std::string>& args)
         for (const PortEntry& p : present)
             if (p.number == n)
                 row.description = p.description;
-        if (n == kVirtualPortNumber && !CliHasVirtualModule())
-            row.present = false;
+        if (n == kVirtualPortNumber) {
+            row.description = "virtual module";
+            if (!CliHasVirtualModule())
+                row.present = false;
+        }
         rows.push_back(row);
     }
 

@@ -119,7 +119,12 @@ std::vector<PortEntry> PortMap::SystemSerialPorts()
         QString location = info.systemLocation();
         if (location.isEmpty())
             location = info.portName();
-        ports.push_back(PortEntry{0, location.toStdString(), info.description().toStdString()});
+        // "FTDI FT232R USB UART": the maker first, unless the description names it already.
+        QString what = info.description().trimmed();
+        const QString maker = info.manufacturer().trimmed();
+        if (!maker.isEmpty() && !what.contains(maker, Qt::CaseInsensitive))
+            what = what.isEmpty() ? maker : maker + " " + what;
+        ports.push_back(PortEntry{0, location.toStdString(), what.toStdString()});
     }
     return ports;
 }

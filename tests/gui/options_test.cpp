@@ -123,7 +123,7 @@ private slots:
         Options.ValidPorts[1] = 3;
         form->show();
         QCOMPARE(form->windowTitle(), QString("Global Options"));
-        QCOMPARE(Items(form->SerialPort), QStringList({"AUTO", "COM1", "COM3"}));
+        QCOMPARE(Items(form->SerialPort), QStringList({"AUTO", QString::fromUtf8("COM1 \u2014 virtual module"), "COM3"}));
         QCOMPARE(form->SerialPort->currentText(), QString("COM3"));
         QCOMPARE(form->Pages->currentIndex(), 0);
         QTest::mouseClick(form->OkButton, Qt::LeftButton);
@@ -305,7 +305,10 @@ private slots:
             QTest::keyClicks(p.ComNumber, "12");
             QTest::mouseClick(p.AddButton, Qt::LeftButton);
             QTest::mouseClick(p.AutoButton, Qt::LeftButton);
-            if (Items(p.PortList) != QStringList{"COM1", "COM4", "COM7"})
+            // Each port with what it is.
+            if (Items(p.PortList) != QStringList{QString::fromUtf8("COM1 \u2014 virtual module"),
+                                                 QString::fromUtf8("COM4 \u2014 /dev/ttyUSB4"),
+                                                 QString::fromUtf8("COM7 \u2014 /dev/ttyUSB7")})
                 return int(QDialog::Rejected);
             p.PortList->setCurrentRow(0);
             QTest::mouseClick(p.DeleteButton, Qt::LeftButton);
@@ -314,7 +317,8 @@ private slots:
         };
         form->show();
         QTest::mouseClick(form->Auto, Qt::LeftButton);
-        QCOMPARE(Items(form->SerialPort), QStringList({"AUTO", "COM4", "COM7"}));
+        QCOMPARE(Items(form->SerialPort), QStringList({"AUTO", QString::fromUtf8("COM4 \u2014 /dev/ttyUSB4"),
+                                                       QString::fromUtf8("COM7 \u2014 /dev/ttyUSB7")}));
         QCOMPARE(form->SerialPort->currentIndex(), 0);
         form->SerialPort->setCurrentIndex(2);
         QTest::mouseClick(form->OkButton, Qt::LeftButton);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 namespace {
 std::atomic<PortList*> g_ports{nullptr};
@@ -24,6 +25,30 @@ std::string PortLocation(int number)
     if (PortList* list = g_ports.load())
         return list->PortLocation(number);
     return number == kVirtualPortNumber ? kVirtualPortLocation : "";
+}
+
+std::string PortDisplayName(const PortEntry& entry)
+{
+    std::string text = "COM" + std::to_string(entry.number);
+    if (entry.number == kVirtualPortNumber)
+        return text + " \u2014 virtual module";
+    if (entry.location.empty())
+        return text;
+    text += " \u2014 " + entry.location;
+    if (!entry.description.empty() && entry.description != entry.location)
+        text += ", " + entry.description;
+    return text;
+}
+
+std::string PortDisplayName(int number)
+{
+    for (const PortEntry& port : ListPorts())
+        if (port.number == number)
+            return PortDisplayName(port);
+    std::string location = PortLocation(number);
+    if (location.empty())
+        return "COM" + std::to_string(number);
+    return PortDisplayName(PortEntry{number, location, ""}) + " (not present)";
 }
 
 void ListSerialPorts(std::vector<std::string>& list)

@@ -33,5 +33,11 @@ PortList* GetPortList();
 std::vector<PortEntry> ListPorts();
 std::string PortLocation(int number);
 
+// A port with what it is, for lists and messages: "COM1 — virtual module",
+// "COM2 — /dev/ttyUSB0, FTDI FT232R USB UART", "COM4 — /dev/ttyS3 (not
+// present)", or "COM9" for a number that names nothing.
+std::string PortDisplayName(const PortEntry& entry);
+std::string PortDisplayName(int number);
+
 // Appends "COM%d" for each present port, in number order.
 void ListSerialPorts(std::vector<std::string>& list);

@@ -1,8 +1,11 @@
 // TSXComm's connection: choosing the port, the line test, the power and echo test, open and close.
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/eerror.h"
+#include "app/port_list.h"
 #include "app/status.h"
 #include "device/tsxcomm.h"
 
@@ -77,9 +80,21 @@ bool TSXComm::AutoChoosePort(bool full)
 {
     if (Trace(1))
         DebugPrintf("TSXComm::AutoChoosePort");
+    std::vector<int> passed;
     for (int number : settings_.knownPorts) {
-        if (TryPort(number - 1, full))
+        if (TryPort(number - 1, full)) {
+            // Say where the program went, so that nobody takes it for a run on hardware.
+            if (number == kVirtualPortNumber && !passed.empty()) {
+                std::string tried;
+                for (int n : passed)
+                    tried += (tried.empty() ? "" : "; ") + PortDisplayName(n);
+                StatusPrintf("No module answered on %s; the program goes to the virtual module (%s).",
+                             tried.c_str(), PortDisplayName(kVirtualPortNumber).c_str());
+            }
             return true;
+        }
+        if (number != kVirtualPortNumber)
+            passed.push_back(number);
     }
     if (Trace(1))
         DebugPrintf("TSXComm::AutoChoosePort - unsuccessful");

@@ -68,7 +68,7 @@ void TChoosePort::FormShow()
 {
     PortList->clear();
     for (int i = 0; i < Options.NumValidPorts && i < static_cast<int>(Options.ValidPorts.size()); ++i)
-        PortList->addItem(QString("COM%1").arg(Options.ValidPorts[i]));
+        PortList->addItem(QString::fromStdString(PortDisplayName(Options.ValidPorts[i])));
     UpdateActions();
 }
 
@@ -83,7 +83,9 @@ void TChoosePort::AddClick()
     const QString number = ComNumber->text().trimmed();
     if (number.isEmpty())
         return;
-    PortList->addItem("COM" + number);
+    bool isNumber = false;
+    const int n = number.toInt(&isNumber);
+    PortList->addItem(isNumber && n > 0 ? QString::fromStdString(PortDisplayName(n)) : "COM" + number);
 }
 
 void TChoosePort::DeleteClick()
@@ -97,9 +99,7 @@ void TChoosePort::DeleteClick()
 void TChoosePort::AutoClick()
 {
     PortList->clear();
-    std::vector<std::string> ports;
-    ListSerialPorts(ports);
-    for (const std::string& p : ports)
-        PortList->addItem(QString::fromStdString(p));
+    for (const PortEntry& p : ListPorts())
+        PortList->addItem(QString::fromStdString(PortDisplayName(p)));
     UpdateActions();
 }

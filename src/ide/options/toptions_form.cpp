@@ -220,9 +220,10 @@ void TOptionsForm::showEvent(QShowEvent* event)
 
 bool TOptionsForm::PortNumber(const QString& entry, int& number)
 {
-    // The digits after "COM" (from the fourth character on), as an integer.
+    // The digits after "COM" (from the fourth character on), as an integer;
+    // what the port is may follow them ("COM2 — /dev/ttyUSB0").
     bool ok = false;
-    number = entry.mid(3).trimmed().toInt(&ok);
+    number = entry.mid(3).trimmed().section(QChar(' '), 0, 0).toInt(&ok);
     return ok;
 }
 
@@ -245,7 +246,7 @@ void TOptionsForm::FormShow()
     int selected = 0;
     for (int i = 0; i < Options.NumValidPorts && i < static_cast<int>(Options.ValidPorts.size()); ++i) {
         const int port = Options.ValidPorts[i];
-        SerialPort->addItem(QString("COM%1").arg(port));
+        SerialPort->addItem(QString::fromStdString(PortDisplayName(port)));
         const std::string where = PortLocation(port);
         if (!where.empty())
             SerialPort->setItemData(SerialPort->count() - 1, QString::fromStdString(where), Qt::ToolTipRole);

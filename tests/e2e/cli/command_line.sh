@@ -44,6 +44,9 @@ check 6 "corvane vm: [ Error IDE-0003] System error when reading \`folder.tov': 
 check 6 "reading \`missing.tov': No such file or directory" list missing.tov
 check 6 "corvane run: folder.tov is no source file" run folder.tov
 
+# Each port with what it is.
+check 0 "virtual module" ports
+
 # Ports that do not exist: named, an error, and the stored port map untouched.
 check 4 "no serial port 'abc' is present" run Hello.java --port abc
 check 4 "no serial port '/etc/passwd' is present" identify --port /etc/passwd

@@ -1,5 +1,6 @@
 // Port search, line test, power and echo test, and the connection operations against scripted lines.
 
+#include "app/port_list.h"
 #include "device_test_support.h"
 
 namespace {
@@ -56,6 +57,21 @@ TEST_F(PortsTest, SearchSkipsAPortWithoutCableAndStopsAtTheModule)
     const Bytes& w = port.Line(2).written;
     EXPECT_EQ(w, (Bytes{0x0E, 0x0E, 0x01}));
     EXPECT_EQ(port.BytesWaiting(), 0u);
+}
+
+TEST_F(PortsTest, SearchEndingOnTheVirtualModuleNamesThePortsItPassed)
+{
+    // Serial ports without a module first, the virtual module's number last.
+    comm.Settings().knownPorts = {2, 3, kVirtualPortNumber};
+    port.Line(1).cable = true;
+    InstallModule(port, kVirtualPortNumber);
+    port.Line(2).cable = false;
+    port.Line(3).cable = false;
+    comm.Open();
+    EXPECT_EQ(port.SelectedPort(), kVirtualPortNumber);
+    ASSERT_EQ(sink.lines.size(), 1u);
+    EXPECT_EQ(sink.lines[0], "No module answered on COM2; COM3; the program goes to the virtual module "
+                             "(COM1 \u2014 virtual module).");
 }
 
 TEST_F(PortsTest, DSRStuckOnFailsTheLineTest)
