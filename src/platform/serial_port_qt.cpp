@@ -188,6 +188,9 @@ void SerialPortQt::SetRTS(bool on) { port_.setRequestToSend(on); }
 
 bool SerialPortQt::DSR() { return (port_.pinoutSignals() & QSerialPort::DataSetReadySignal) != 0; }
 
+// The driver reports a device that went away as a resource error.
+bool SerialPortQt::LineLost() { return port_.isOpen() && port_.error() == QSerialPort::ResourceError; }
+
 void SerialPortQt::AttachChunkHandler(ChunkHandler handler)
 {
     handler_ = std::move(handler);

@@ -32,6 +32,7 @@ public:
     void SetDTR(bool on) override;
     void SetRTS(bool on) override;
     bool DSR() override;
+    bool LineLost() override;
 
     void AttachChunkHandler(ChunkHandler handler) override;
     void DetachChunkHandler() override;

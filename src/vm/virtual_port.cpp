@@ -258,6 +258,12 @@ bool VirtualPort::DSR()
     return false;
 }
 
+bool VirtualPort::LineLost()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return open_ && !line_.present;  // the port itself went away
+}
+
 void VirtualPort::AttachChunkHandler(ChunkHandler handler)
 {
     std::lock_guard<std::mutex> lock(mutex_);

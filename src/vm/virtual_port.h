@@ -78,6 +78,7 @@ public:
     void SetDTR(bool on) override;
     void SetRTS(bool on) override;
     bool DSR() override;
+    bool LineLost() override;
     void AttachChunkHandler(ChunkHandler handler) override;
     void DetachChunkHandler() override;
     void PollEvents() override;

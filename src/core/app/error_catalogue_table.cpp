@@ -308,6 +308,9 @@ const ErrorRow kCatalogue[] = {
     {ecIDE, 58, "Binary too long for the Corvane (%d bytes; its memory holds %d bytes).",
      "The program image is larger than the memory the connected Corvane reports, so it cannot be downloaded.",
      "Reduce the size of your program."},
+    {ecIDE, 59, "Lost the line to the Corvane on %s.",
+     "The cable was pulled, the serial device went away or the Corvane lost its power while it was connected.",
+     "Check the cable and the Corvane, then connect again."},
     {ecLast, 0, "", "", ""},
 };
 

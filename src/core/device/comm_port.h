@@ -34,6 +34,11 @@ public:
     // A handler-driven port delivers arriving chunks to its handler, not here.
     virtual bool WaitForData(int timeoutMs) = 0;
 
+    // The open port has lost its device: it went away (a USB adapter pulled out)
+    // or the peer behind it closed. A cable pulled from a port that stays is
+    // seen on DSR instead (the module's cable loops RTS back to it).
+    virtual bool LineLost() { return false; }
+
     virtual void SetDTR(bool on) = 0;
     virtual void SetRTS(bool on) = 0;
     virtual bool DSR() = 0;

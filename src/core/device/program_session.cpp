@@ -22,6 +22,7 @@ SessionOutcome SessionOutcome::FromError(const EError& e)
     case 7:
     case 8:
     case 22:
+    case 59:
         o.kind = Kind::LinkLost;
         break;
     default:
@@ -165,7 +166,7 @@ SessionOutcome ProgramSession::Serve(int timeLimitMs)
             break;
         }
         try {
-            if (!port.WaitForData(wait)) {
+            if (!comm_.WaitForModule(wait)) {
                 if (silenceMs_ > 0 && clock.NowMs() - lastHeard >= silenceMs_) {
                     if (!ModuleStillRuns()) {
                         // The end report will not come (lost on the line, or dropped

@@ -46,15 +46,44 @@ void TSXComm::WaitForByte(int64_t t0, int timeoutMs)
 {
     while (port_.BytesWaiting() == 0) {
         CheckJob();
+        CheckLine();
         int64_t elapsed = clock_.NowMs() - t0;
         if (elapsed > timeoutMs)
             throw EError(ecIDE, 22);
         // Block on the port until just past the deadline; with a job running,
-        // come back often enough to see its cancel request.
+        // come back often enough to see its cancel request, on a watched line
+        // often enough to see the line go.
         int64_t slice = timeoutMs - elapsed + 1;
         if (job_)
             slice = std::min<int64_t>(slice, 50);
+        if (watchLine_)
+            slice = std::min<int64_t>(slice, kLineCheckMs);
         port_.WaitForData(static_cast<int>(slice));
+    }
+}
+
+void TSXComm::CheckLine()
+{
+    if (!watchLine_)
+        return;
+    // Every wait on a lost line fails at once (a Stop too), until a new connection.
+    if (port_.LineLost() || (watchDsr_ && !port_.DSR()))
+        throw EError(ecIDE, 59, PortName.empty() ? std::string("the serial port") : PortName);
+}
+
+bool TSXComm::WaitForModule(int timeoutMs)
+{
+    const int64_t t0 = clock_.NowMs();
+    for (;;) {
+        CheckLine();
+        if (port_.BytesWaiting() > 0)
+            return true;
+        int64_t left = timeoutMs - (clock_.NowMs() - t0);
+        if (left <= 0)
+            return false;
+        int slice = static_cast<int>(watchLine_ ? std::min<int64_t>(left, kLineCheckMs) : left);
+        if (port_.WaitForData(slice))
+            return true;
     }
 }
 
@@ -168,11 +197,14 @@ size_t TSXComm::ReadPacket(uint8_t* buffer, size_t capacity)
             };
             while (port_.BytesWaiting() == 0) {
                 CheckJob();
+                CheckLine();
                 int64_t wait = left();
                 if (wait < 0)
                     throw EError(ecIDE, 22);
                 if (job_)
                     wait = std::min<int64_t>(wait, 49);
+                if (watchLine_)
+                    wait = std::min<int64_t>(wait, kLineCheckMs - 1);
                 port_.WaitForData(static_cast<int>(wait + 1));
             }
             // The waiting byte may be an echo; the reply byte behind it is held

@@ -40,6 +40,8 @@ public:
     static constexpr int kMsgBufferSize = 3048;
     static constexpr int kTermQueueSize = 500;
     static constexpr size_t kMaxPacket = 512;
+    // How often the waits look at a watched line.
+    static constexpr int kLineCheckMs = 100;
 
     explicit TSXComm(CommPort& port, DeviceClock& clock = DeviceClock::System(),
                      DeviceLinkSettings settings = DeviceLinkSettings());
@@ -74,6 +76,12 @@ public:
     void HandleReceivedData(const uint8_t* data, size_t length, const DeviceDebugMap* linker);
     void HandleReceivedData(const uint8_t* data, size_t length) { HandleReceivedData(data, length, debugMap_); }
     void Delay(int ms);
+    // Waits at most timeoutMs for a byte from the module; true when one waits. On a
+    // connection whose line is watched it raises IDE 59 within 100 ms of the line's loss.
+    bool WaitForModule(int timeoutMs);
+    // Raises IDE 59 when the watched line is gone: the port lost its device, or DSR,
+    // which the cable loops from RTS, has dropped.
+    void CheckLine();
     void SetRunning(bool running);
     bool IsRunning() const { return Running; }
 
@@ -152,6 +160,9 @@ private:
     // A program runs on the module (since Reset(true), Run or Attach): it sends
     // on its own, and what it sent before our byte reached it comes before the echo.
     bool moduleTalks_ = false;
+    // The connection is made and its cable loops RTS to DSR: DSR dropping is a pulled cable.
+    bool watchDsr_ = false;
+    bool watchLine_ = false;
     DebugDisplayLink* debugDisplay_ = nullptr;
     TerminalLink* terminal_ = nullptr;
     JobLink* job_ = nullptr;

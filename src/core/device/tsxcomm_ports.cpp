@@ -64,6 +64,13 @@ void TSXComm::Connect(bool full)
     }
     OpenPort();
     DiscardInput();
+    // From here on the waits watch the line: RTS stays up, and while the cable
+    // is in, its loop shows it on DSR (within the line test's 200 ms).
+    port_.SetRTS(true);
+    for (int ms = 0; ms < 200 && !port_.DSR(); ms += 10)
+        Delay(10);
+    watchDsr_ = port_.DSR();
+    watchLine_ = true;
 }
 
 void TSXComm::Open() { Connect(true); }
@@ -72,6 +79,8 @@ void TSXComm::Attach() { Connect(false); }
 
 void TSXComm::Close()
 {
+    watchLine_ = false;
+    watchDsr_ = false;
     if (port_.IsOpen())
         port_.Close();
 }

@@ -28,8 +28,8 @@ TEST(ErrorCatalogue, HoldsItsRowsInProgramOrderWithUniqueKeys)
         EXPECT_EQ(std::string(row->problem).find("TODO"), std::string::npos) << row->number;
         EXPECT_EQ(std::string(row->solution).find("TODO"), std::string::npos) << row->number;
     }
-    // The 98 rows of the product, then LNK 11, IDE 57 and IDE 58.
-    EXPECT_EQ(rows, 101);
+    // The 98 rows of the product, then LNK 11 and IDE 57 to IDE 59.
+    EXPECT_EQ(rows, 102);
     EXPECT_STREQ(row->message, "");
     EXPECT_STREQ(row->problem, "");
     EXPECT_STREQ(row->solution, "");
@@ -37,6 +37,7 @@ TEST(ErrorCatalogue, HoldsItsRowsInProgramOrderWithUniqueKeys)
     EXPECT_NE(FindErrorRow(ecIDE, 56), nullptr);
     EXPECT_NE(FindErrorRow(ecIDE, 57), nullptr);
     EXPECT_NE(FindErrorRow(ecIDE, 58), nullptr);
+    EXPECT_NE(FindErrorRow(ecIDE, 59), nullptr);
     EXPECT_NE(FindErrorRow(ecJVM, 32), nullptr);
     EXPECT_EQ(FindErrorRow(ecJVM, 33), nullptr);
 }

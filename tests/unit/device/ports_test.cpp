@@ -206,6 +206,19 @@ TEST_F(PortsTest, IgnoreEchoesLeavesTheEchoCountAlone)
     EXPECT_EQ(comm.EchoCount, 2);
 }
 
+// After the connection the waits watch the cable's loop: pulled, every wait fails within 100 ms.
+TEST_F(PortsTest, CablePulledAfterTheConnectionIsIDE59InEveryWait)
+{
+    InstallModule(port, 2);
+    comm.Open();
+    EXPECT_FALSE(comm.WaitForModule(300));
+    port.Line(2).cable = false;
+    int64_t start = clock.now;
+    EXPECT_EQ(ErrorOf([&] { comm.WaitForModule(5000); }), 59);
+    EXPECT_EQ(ErrorOf([&] { comm.Stop(); }), 59);
+    EXPECT_LE(clock.now - start, 3 * TSXComm::kLineCheckMs);
+}
+
 TEST_F(PortsTest, NoModuleAnywhereIsIDE54)
 {
     EXPECT_EQ(ErrorOf([&] { comm.Open(); }), 54);

@@ -10,6 +10,8 @@
 #include "app/eerror.h"
 #include "app/options.h"
 #include "app/status.h"
+#include "device/linker_debug_map.h"
+#include "device/program_session.h"
 #include "device/tsxcomm.h"
 #include "counting_port.h"
 #include "vm/virtual_port.h"
@@ -305,6 +307,42 @@ TEST_F(VirtualFaults, ForeignDeviceIsIDE47)
     sink.lines.clear();
     EXPECT_EQ(Timed([&] { comm.Open(); }).first, 54);
     EXPECT_EQ(sink.lines, (std::vector<std::string>{"[ Error IDE-0056] Possible Corvane on COM1 did not respond."}));
+    ExpectNextConnectionWorks();
+}
+
+// The cable pulled 500 ms into a printing program: the run ends within a second with
+// IDE 59, a Stop on the cut line fails as fast, and with the cable back the next
+// connection works.
+TEST_F(VirtualFaults, PulledCableEndsTheRunWithinASecond)
+{
+    ProgramSession session(counted, link);
+    session.SetProgram(LinkProgram("PrintsForever", std::string(CLASSLIB_DIR) + ";" + FIXTURES_DIR, ""));
+    session.Connect();
+    session.Download(DownloadMode::Run);
+    session.Reset(true);
+    VirtualLine line = port.Line();
+    std::thread puller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        VirtualLine cut = line;
+        cut.cable = VirtualLine::Cable::MissingDsrOff;
+        port.SetLine(cut);
+    });
+    auto start = Clock::now();
+    SessionOutcome outcome = session.Serve(30000);
+    long ms = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    puller.join();
+    EXPECT_EQ(outcome.kind, SessionOutcome::Kind::LinkLost);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->Message(), "Lost the line to the Corvane on COM1.");
+    EXPECT_GE(ms, 500);
+    EXPECT_LT(ms, 1500);
+
+    auto [error, stopMs] = Timed([&] { session.Link().Stop(); });
+    EXPECT_EQ(error, 59);
+    EXPECT_LT(stopMs, 1000);
+
+    session.Close();
+    port.SetLine(line);
     ExpectNextConnectionWorks();
 }
 
