@@ -146,6 +146,37 @@ TEST_F(TestModeTest, ReportBeforeTheRunAcknowledgementEndsTheRun)
     EXPECT_TRUE(sink.lines.empty());
 }
 
+// The module runs the program from its reset: what the program sends first comes
+// before the echo of the Run that follows, and is the program's, not the echo.
+TEST_F(TestModeTest, ProgramOutputBeforeTheRunEchoIsKept)
+{
+    struct Case {
+        Bytes first;       // what the program sends right after the reset
+        std::string text;  // the terminal's text
+    };
+    const Bytes report{0x05, 0x04, 0x00, 0x40, 0x00, 0x10, 0x7E, 0x05, 0x05, 0x7E};
+    for (const Case& c : {Case{{0x05, 0x03, 'h', 'i', 0x7E}, "hi"}, Case{{}, ""}}) {
+        InstallThrowingModule({});
+        int resets = 0;
+        Bytes first = c.first;
+        first.insert(first.end(), report.begin(), report.end());
+        port.Line(1).onReset = [&, first] {
+            port.Push({kComStartLoad, 0x53});
+            if (++resets == 2)
+                port.Push(first);
+        };
+        std::string text;
+        setup.terminal = [&](const std::string& t) { text += t; };
+        auto link = [](const std::string&, const std::string&, const std::string&) {
+            return LinkedProgram{{1, 2, 3}, std::make_shared<OneClassMap>()};
+        };
+        EXPECT_EQ(RunTestMode(setup, port, link), 0) << c.text;
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(Zorv(), "Exception: java/lang/NullPointerException\n") << c.text;
+        EXPECT_TRUE(sink.lines.empty()) << sink.lines.front();
+    }
+}
+
 // The program halts on a bytecode the module cannot run: no end report follows,
 // so the run ends with the error instead of waiting for ever.
 TEST_F(TestModeTest, UnknownBytecodeEndsTheRunWithItsError)
