@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/class_path.h"
 #include "app/status.h"
 #include "cli_command.h"
 
@@ -41,6 +42,8 @@ std::string JoinClassPath(const std::string& a, const std::string& b)
         return a;
     return a + ";" + b;
 }
+
+std::string ClassPathFolder(const std::string& folder) { return ClassPathEntry(folder); }
 
 std::string CliClassLibrary() { return (std::filesystem::path(CliExecutableFolder()) / "lib").string(); }
 

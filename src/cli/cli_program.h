@@ -5,6 +5,8 @@
 
 // ";"-joined, skipping empty parts.
 std::string JoinClassPath(const std::string& a, const std::string& b);
+// One folder as a class path piece (quoted when its name holds ";").
+std::string ClassPathFolder(const std::string& folder);
 
 // The class library beside the executable ("lib").
 std::string CliClassLibrary();

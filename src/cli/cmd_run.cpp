@@ -77,7 +77,7 @@ int RunRun(const std::vector<std::string>& args)
     if (!fs::is_regular_file(source))
         throw CliFailure(kExitError, file + (fs::exists(source) ? " is no source file" : " does not exist"));
     std::string folder = source.parent_path().string();
-    std::string linkPath = JoinClassPath(JoinClassPath(folder, classPath), CliClassLibrary());
+    std::string linkPath = JoinClassPath(JoinClassPath(ClassPathFolder(folder), classPath), ClassPathFolder(CliClassLibrary()));
     if (!CompileWithJavac(source.string(), linkPath, error))
         throw CliFailure(kExitBuildFailed, error);
 

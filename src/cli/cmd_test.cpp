@@ -39,7 +39,7 @@ int RunTest(const std::vector<std::string>& args)
     if (fs::path(given).extension() == ".java") {
         if (!fs::is_regular_file(given))
             throw CliFailure(kExitError, given + " is no source file");
-        setup.classPath = JoinClassPath(JoinClassPath(target.folder, setup.classPath), CliClassLibrary());
+        setup.classPath = JoinClassPath(JoinClassPath(ClassPathFolder(target.folder), setup.classPath), ClassPathFolder(CliClassLibrary()));
         std::string error;
         if (!CompileWithJavac(fs::absolute(given).string(), setup.classPath, error))
             throw CliFailure(kExitBuildFailed, error);

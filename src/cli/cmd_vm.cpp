@@ -63,7 +63,7 @@ std::unique_ptr<CTOVLinker> DebugMap(const std::filesystem::path& tov, const std
 {
     std::string main = mainClass.empty() ? tov.stem().string() : mainClass;
     std::string folder = tov.parent_path().empty() ? "." : tov.parent_path().string();
-    std::string path = JoinClassPath(JoinClassPath(folder, classPath), CliClassLibrary());
+    std::string path = JoinClassPath(JoinClassPath(ClassPathFolder(folder), classPath), ClassPathFolder(CliClassLibrary()));
     auto linker = std::make_unique<CTOVLinker>();
     try {
         linker->Link(main, path, "");

@@ -3,11 +3,14 @@
 #include "classfile/cjava_class.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <new>
 
+#include "app/class_path.h"
 #include "app/eerror.h"
 #include "app/options.h"
 #include "app/status.h"
@@ -43,17 +46,9 @@ CJavaClass::~CJavaClass()
 std::vector<std::string> CJavaClass::CandidatePaths() const
 {
     std::vector<std::string> paths;
-    size_t start = 0;
-    while (start <= classPath_.size()) {
-        size_t end = classPath_.find(';', start);
-        if (end == std::string::npos)
-            end = classPath_.size();
-        std::string piece = classPath_.substr(start, end - start);
-        start = end + 1;
-        // Empty pieces (";;" or a trailing ";") name no folder; taking them would
-        // search the file system's root.
-        if (piece.empty())
-            continue;
+    // Empty pieces (";;" or a trailing ";") name no folder; taking them would
+    // search the file system's root. A quoted piece may hold ";".
+    for (std::string piece : SplitClassPath(classPath_)) {
         if (piece.back() != '\\' && piece.back() != '/')
             piece += '/';
         piece += className_;
@@ -70,20 +65,29 @@ void CJavaClass::Load()
         DebugPrintf("ClassLoader: Loading class file `%s'\n", className_.c_str());
     std::unique_ptr<std::FILE, FileCloser> file;
     std::string lastPath;
+    // The first candidate that is there but cannot be read, with the reason:
+    // when no candidate opens, it is what the user has to fix.
+    std::string problem;
     for (const std::string& path : CandidatePaths()) {
         lastPath = path;
         if (Options.debugClassLoader)
             DebugPrintf("ClassLoader: Trying file `%s'\n", path.c_str());
         // A folder of that name is no class file (it opens for reading on some systems).
         std::error_code ec;
-        if (std::filesystem::is_directory(path, ec))
+        if (std::filesystem::is_directory(path, ec)) {
+            if (problem.empty())
+                problem = path + " (a folder, not a file)";
             continue;
+        }
+        errno = 0;
         file.reset(std::fopen(path.c_str(), "rb"));
         if (file)
             break;
+        if (problem.empty() && errno != ENOENT && errno != ENOTDIR && errno != 0)
+            problem = path + " (" + std::strerror(errno) + ")";
     }
     if (!file)
-        throw EError(ecJVM, 17, className_, lastPath);
+        throw EError(ecJVM, 17, className_, problem.empty() ? lastPath : problem);
 
     // Read the whole file; its size bounds everything that follows.
     std::vector<uint8_t> bytes;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/class_path.h"
+
 namespace {
 
 bool EndsWith(const std::string& s, const std::string& tail)
@@ -36,25 +38,20 @@ MainArgument ParseMainArgument(const std::string& main, const std::string& curre
 
 std::string LinkSearchPath(const std::string& folder, const std::string& classPath, const std::string& libraryFolder)
 {
-    std::string path = folder;
+    // The folder may hold ";": it is quoted, so that it stays one folder.
+    std::string path = ClassPathEntry(folder);
     if (!classPath.empty())
         path += ";" + classPath;
     if (!libraryFolder.empty()) {
         bool listed = false;
-        size_t start = 0;
-        while (start <= classPath.size()) {
-            size_t end = classPath.find(';', start);
-            if (end == std::string::npos)
-                end = classPath.size();
-            std::string piece = classPath.substr(start, end - start);
+        for (std::string piece : SplitClassPath(classPath)) {
             while (piece.size() > 1 && (piece.back() == '/' || piece.back() == '\\'))
                 piece.pop_back();
             if (piece == libraryFolder)
                 listed = true;
-            start = end + 1;
         }
         if (!listed)
-            path += ";" + libraryFolder;
+            path += ";" + ClassPathEntry(libraryFolder);
     }
     return path;
 }

@@ -67,6 +67,14 @@ if [ -z "$statics" ] || ! grep -qF -- "$want" <<<"$summary" || ! grep -qE '[0-9]
     failures=$((failures + 1))
 fi
 
+# A source folder whose name holds the class path separator.
+mkdir -p 'semi;dir'
+cp "$hello" 'semi;dir/'
+check 0 "Hello, World!" run "semi;dir/$(basename "$hello")" --port virtual --timeout 60
+check 0 "semi;dir/$(basename "$hello" .java).tov" link "semi;dir/$(basename "$hello" .java).class"
+mkdir -p cp/Gone.class
+check 3 "cp/Gone.class (a folder, not a file)" link Gone --classpath cp
+
 # Test mode of a source file, as README shows it: compiled, linked and run; the
 # image beside the class, no file named after the class in the current folder.
 mkdir -p src

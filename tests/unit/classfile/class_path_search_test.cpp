@@ -92,6 +92,24 @@ TEST_F(ClassPathSearch, FolderNamedLikeTheClassFileIsPassedOver)
     EXPECT_EQ(c.FieldName(0), "fromB");
 }
 
+TEST_F(ClassPathSearch, AFolderNamedLikeTheClassFileIsNamedWhenNothingElseIs)
+{
+    // The error names the path the user has to fix, not the last one tried.
+    fs::create_directories(root_ / "a" / "p" / "Q.class");
+    CJavaClass c("p/Q", Dir("a") + ";" + Dir("b"));
+    EXPECT_EQ(CatchEError([&] { c.Load(); }).Message(),
+              "Unable to load class file: `p/Q', '" + Dir("a") + "/p/Q.class (a folder, not a file)'.");
+}
+
+TEST_F(ClassPathSearch, AQuotedFolderMayHoldTheSeparator)
+{
+    WriteClass("x;y", "fromXY");
+    CJavaClass c("p/Q", "\"" + Dir("x;y") + "\";" + Dir("a"));
+    c.Load();
+    EXPECT_EQ(c.ClassFilePath(), Dir("x;y") + "/p/Q.class");
+    EXPECT_EQ(c.FieldName(0), "fromXY");
+}
+
 TEST_F(ClassPathSearch, NoFileNamesTheLastPathTried)
 {
     CJavaClass c("p/Q", Dir("a") + ";" + Dir("b"));

@@ -24,7 +24,8 @@ import org.eclipse.jdt.core.compiler.batch.BatchCompiler;
  * </pre>
  *
  * Command line: {@code corvane-javac [+E] [-depend] [-g] [-nowarn] [-d DIR]
- * [-classpath CP] FILE...}. CP is separated by ";". The class path is also
+ * [-classpath CP] FILE...}. CP is separated by ";" (a folder whose name holds
+ * ";" is written in double quotes); -classpath may be given more than once. The class path is also
  * the boot class path, so no class of the host JDK is visible: the module's
  * class library must be on it. Sources are compiled at source level 1.3 for
  * target 1.1 (class file version 45.3). A source that is valid UTF-8 is read
@@ -239,9 +240,7 @@ public final class Main {
                 case "-cp":
                     if (++i >= args.length)
                         throw new UsageException("missing value after " + a);
-                    for (String e : args[i].split(";"))
-                        if (!e.isEmpty())
-                            classPath.add(e);
+                    classPath.addAll(splitClassPath(args[i]));
                     break;
                 case "-d":
                     if (++i >= args.length)
@@ -254,5 +253,30 @@ public final class Main {
                     files.add(a);
             }
         }
+    }
+
+    /**
+     * The folders of a class path: pieces separated by ";", empty ones
+     * dropped; a piece in double quotes is one folder whose name may hold ";".
+     */
+    static List<String> splitClassPath(String path) {
+        List<String> out = new ArrayList<>();
+        int i = 0;
+        while (i <= path.length()) {
+            StringBuilder piece = new StringBuilder();
+            int close = i < path.length() && path.charAt(i) == '"' ? path.indexOf('"', i + 1) : -1;
+            if (close >= 0) {
+                piece.append(path, i + 1, close);
+                i = close + 1;
+            }
+            int end = path.indexOf(';', i);
+            if (end < 0)
+                end = path.length();
+            piece.append(path, i, end);
+            if (piece.length() > 0)
+                out.add(piece.toString());
+            i = end + 1;
+        }
+        return out;
     }
 }
