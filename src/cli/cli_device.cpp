@@ -164,9 +164,20 @@ bool CliDevice::ApplyOptions(const CliDeviceArgs& args, std::string& error)
     return true;
 }
 
-std::string CliDevice::PortName(int number)
+std::string CliDevice::PortName(int number) { return PortDisplayName(number); }
+
+std::string CliDevice::PortsTried()
 {
-    std::string location = map_->PortLocation(number);
-    std::string name = "COM" + std::to_string(number);
-    return location.empty() ? name : name + " (" + location + ")";
+    const std::vector<int> ports = settings_.PortsToScan();
+    std::string tried;
+    for (int n : ports)
+        tried += (tried.empty() ? "" : "; ") + PortName(n);
+    return std::string(ports.size() == 1 ? "Port" : "Ports") + " tried: " + (tried.empty() ? "none" : tried) + ".";
+}
+
+std::string StripLineEnd(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
 }

@@ -41,8 +41,10 @@ public:
     // present now. The port map and the stored settings stay as they were.
     bool ApplyOptions(const CliDeviceArgs& args, std::string& error);
     const DeviceLinkSettings& LinkSettings() const { return settings_; }
-    // "COM2 (/dev/ttyUSB0)": a port number with where it leads.
+    // "COM2 — /dev/ttyUSB0, FTDI ...": a port number with what it is.
     std::string PortName(int number);
+    // "Port tried: COM2 — /dev/ttyUSB0." or "Ports tried: ...": where the link looked for a module.
+    std::string PortsTried();
     // The port numbers the automatic search tries, in order.
     std::vector<int> SearchOrder();
 
@@ -53,6 +55,9 @@ private:
     std::unique_ptr<CommPort> port_;
     DeviceLinkSettings settings_;
 };
+
+// text without its final line ends.
+std::string StripLineEnd(std::string text);
 
 // Whether this build has the virtual module.
 bool CliHasVirtualModule();

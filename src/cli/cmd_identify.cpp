@@ -62,7 +62,7 @@ int RunIdentify(const std::vector<std::string>& args)
             return kExitSuccess;
     std::string tried;
     for (int n : ports)
-        tried += (tried.empty() ? "" : ", ") + device.PortName(n);
+        tried += (tried.empty() ? "" : "; ") + device.PortName(n);
     throw CliFailure(kExitNoModule, "no module answered on " + (tried.empty() ? std::string("any port") : tried));
 }
 

@@ -21,19 +21,6 @@ namespace {
 constexpr const char* kUsage = "FILE.java [--classpath DIRS] [--port N|virtual|PATH] [--input TEXT|-] "
                                "[--debug-com LEVEL] [--timeout SECONDS]";
 
-// The error's report with the port(s) it concerns: the catalogue's texts do not name them.
-std::string WithPortsTried(const EError& e, CliDevice& device)
-{
-    std::string text = e.ReportText();
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    const DeviceLinkSettings& link = device.LinkSettings();
-    std::string tried;
-    for (int n : link.PortsToScan())
-        tried += (tried.empty() ? "" : ", ") + device.PortName(n);
-    return text + " Port" + (link.fixedPort ? "" : "s") + " tried: " + tried + ".";
-}
-
 // How long a run without --timeout lets a program wait for input that has ended.
 constexpr int64_t kInputEndedWaitMs = 5000;
 
@@ -136,7 +123,7 @@ int RunRun(const std::vector<std::string>& args)
     const EError& e = *outcome.error;
     // Name the port that was tried: the catalogue's texts do not.
     if (outcome.stage == SessionOutcome::Stage::Connect)
-        throw CliFailure(CliExitCodeFor(e.Category(), e.Number()), WithPortsTried(e, device));
+        throw CliFailure(CliExitCodeFor(e.Category(), e.Number()), StripLineEnd(e.ReportText()) + " " + device.PortsTried());
     // A report the link could not place (an exception of no known class, an
     // unknown bytecode) ended the program just as badly; its line is out.
     if (outcome.reported)

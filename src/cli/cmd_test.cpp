@@ -77,8 +77,12 @@ int RunTest(const std::vector<std::string>& args)
     // The failure has been reported as an error line; its key tells which kind it was.
     if (linkFailed)
         return kExitBuildFailed;
-    if (outcome.error)
+    if (outcome.error) {
+        // The report does not say where the module was looked for.
+        if (outcome.stage == SessionOutcome::Stage::Connect)
+            std::fprintf(stderr, "corvane test: %s\n", device.PortsTried().c_str());
         return CliExitCodeFor(outcome.error->Category(), outcome.error->Number());
+    }
     return kExitProgramThrew;
 }
 
