@@ -88,6 +88,9 @@ QString Row(const QTableWidget& list, int row)
     return cells.join('|');
 }
 
+// How the window names port 1 (COM2 names nothing in these tests).
+const QString kVirtualModule = QString::fromUtf8("COM1 \u2014 virtual module");
+
 QString ReadyVersion() { return QString::asprintf("$%2.2X", 0x50 | ModuleFirmware::kRevision); }
 
 // Records what the controller tells its view.
@@ -96,7 +99,7 @@ struct RecordingView : CIdentifyView {
     void ScanStarted() override { events << "started"; }
     void RowFound(const CIdentifyRowText& r) override
     {
-        events << QString::fromStdString(r.port + "|" + r.what + "|" + r.deviceType + "|" + r.version + "|" +
+        events << QString::fromStdString(r.port + "|" + r.deviceType + "|" + r.version + "|" +
                                          r.loopback + "|" + r.echo + "|" + r.gotStatus);
     }
     void ScanEnded() override { events << "ended"; }
@@ -204,12 +207,11 @@ private slots:
         QStringList headers;
         for (int c = 0; c < identify->PortList->columnCount(); ++c)
             headers << identify->PortList->horizontalHeaderItem(c)->text();
-        QCOMPARE(headers, (QStringList{"Port", "Connection", "Device Type", "Version", "Loopback", "Echo",
-                                       "Got Status"}));
+        QCOMPARE(headers, (QStringList{"Port", "Device Type", "Version", "Loopback", "Echo", "Got Status"}));
         QCOMPARE(identify->PortList->columnWidth(TIdentifyForm::ColDeviceType), 120);
         QCOMPARE(identify->PortList->columnWidth(TIdentifyForm::ColGotStatus), 75);
-        QCOMPARE(Row(*identify->PortList, 0), "COM1|virtual module|Corvane|" + ReadyVersion() + "|Yes|Yes|Yes");
-        QCOMPARE(Row(*identify->PortList, 1), QString("COM2|not present|||No|No|No"));
+        QCOMPARE(Row(*identify->PortList, 0), kVirtualModule + "|Corvane|" + ReadyVersion() + "|Yes|Yes|Yes");
+        QCOMPARE(Row(*identify->PortList, 1), QString("COM2|||No|No|No"));
         // The scan leaves no port open behind it.
         QVERIFY(!form->DebugPort()->IsOpen());
         // Centred on the main window.
@@ -221,17 +223,17 @@ private slots:
     {
         identify->show();
         QVERIFY(WaitForScan(2));
-        QCOMPARE(Row(*identify->PortList, 0), "COM1|virtual module|Corvane|" + ReadyVersion() + "|Yes|Yes|Yes");
+        QCOMPARE(Row(*identify->PortList, 0), kVirtualModule + "|Corvane|" + ReadyVersion() + "|Yes|Yes|Yes");
 
         SetPowered(false);
         QTest::mouseClick(identify->RefreshButton, Qt::LeftButton);
         QVERIFY(WaitForScan(2));
-        QCOMPARE(Row(*identify->PortList, 0), QString("COM1|virtual module|||Yes|No|No"));
+        QCOMPARE(Row(*identify->PortList, 0), kVirtualModule + "|||Yes|No|No");
 
         SetPowered(true);
         QTest::mouseClick(identify->RefreshButton, Qt::LeftButton);
         QVERIFY(WaitForScan(2));
-        QCOMPARE(Row(*identify->PortList, 0), "COM1|virtual module|Corvane|" + ReadyVersion() + "|Yes|Yes|Yes");
+        QCOMPARE(Row(*identify->PortList, 0), kVirtualModule + "|Corvane|" + ReadyVersion() + "|Yes|Yes|Yes");
         identify->accept();
     }
 
@@ -257,7 +259,7 @@ private slots:
                                     "1 Port Status:   Scanning... rows=0", "1 Port Status:   Scanning... rows=1"}));
         QCOMPARE(own.PortList->rowCount(), 2);
         QCOMPARE(own.StatusLabel->text(), QString("Port Status:"));
-        QCOMPARE(own.PortList->item(1, TIdentifyForm::ColWhat)->text(), QString("port 1"));
+        QCOMPARE(own.PortList->item(1, TIdentifyForm::ColPort)->text(), QString("port 1"));
     }
 
     void theControllerReadsTheKnownPortsAtEachScan()
@@ -277,7 +279,7 @@ private slots:
         linkSettings.knownPorts = {1};
         view.events.clear();
         controller.Refresh(view);
-        QCOMPARE(view.events, (QStringList{"started", "COM1|there|Corvane|" + ReadyVersion() + "|Yes|Yes|Yes",
+        QCOMPARE(view.events, (QStringList{"started", "there|Corvane|" + ReadyVersion() + "|Yes|Yes|Yes",
                                            "ended"}));
 
         linkSettings.knownPorts = {};

@@ -9,25 +9,12 @@
 #include "ide_prompter.h"
 #include "identify/tidentify_form.h"
 
-std::string DescribePort(int number)
-{
-    for (const PortEntry& entry : ListPorts()) {
-        if (entry.number != number)
-            continue;
-        if (entry.location == kVirtualPortLocation)
-            return "virtual module";
-        return entry.description.empty() ? entry.location : entry.location + ", " + entry.description;
-    }
-    const std::string location = PortLocation(number);
-    return location.empty() ? "not present" : location + ", not present";
-}
-
 TIdentifyForm* InstallIdentifyCommand(TEditorForm& form)
 {
     TEditorForm* f = &form;
     auto controller = std::make_unique<CIdentifyController>([f] { return f->DebugPort(); },
                                                             [] { return DeviceLinkSettingsFrom(Options); },
-                                                            DescribePort);
+                                                            [](int number) { return PortDisplayName(number); });
     auto* window = new TIdentifyForm(std::move(controller), f);
     form.SetActionHandler(ActionId::Identify, [f, window] { IdentifyExecute(*f, *window); });
     return window;

@@ -1,8 +1,6 @@
 #pragma once
 // The Identify command: the port scan window, opened modally from the main window.
 
-#include <string>
-
 class TEditorForm;
 class TIdentifyForm;
 
@@ -13,6 +11,3 @@ TIdentifyForm* InstallIdentifyCommand(TEditorForm& form);
 
 // After ConfirmEndDebug allows it, shows the window modally.
 void IdentifyExecute(TEditorForm& form, TIdentifyForm& window);
-
-// What a port number leads to, for the window's list.
-std::string DescribePort(int number);

@@ -8,9 +8,9 @@ namespace {
 
 const char* YesNo(bool b) { return b ? "Yes" : "No"; }
 
-CIdentifyRowText RowText(const IdentifyRow& row, std::string what)
+CIdentifyRowText RowText(const IdentifyRow& row, std::string port)
 {
-    return CIdentifyRowText{row.port,          std::move(what), row.deviceType,     row.version,
+    return CIdentifyRowText{port.empty() ? row.port : std::move(port), row.deviceType, row.version,
                             YesNo(row.loopback), YesNo(row.echo), YesNo(row.gotStatus)};
 }
 

@@ -12,8 +12,7 @@ class CommPort;
 
 // One row of the port list, as the window shows it.
 struct CIdentifyRowText {
-    std::string port;        // "COM%d"
-    std::string what;        // what the port leads to (the virtual module, a device path and its adapter)
+    std::string port;        // "COM%d" with what it leads to: "COM1 — virtual module"
     std::string deviceType;  // "Corvane" or empty
     std::string version;     // "$5R" or empty
     std::string loopback;    // "Yes" or "No"
@@ -39,7 +38,7 @@ public:
     using PortSource = std::function<CommPort*()>;
     // The link settings at the time of the scan: trace level, echo handling, the known ports.
     using SettingsSource = std::function<DeviceLinkSettings()>;
-    // What a port number leads to.
+    // How a port number is shown: its name and what it leads to.
     using Describe = std::function<std::string(int portNumber)>;
 
     CIdentifyController(PortSource port, SettingsSource settings, Describe describe);

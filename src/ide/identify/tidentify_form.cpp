@@ -19,10 +19,10 @@ struct ColumnSpec {
     int width;
 };
 
-// Port and Version keep the list's usual width; what a port leads to gets room for a device path and its adapter.
+// Port names what the port leads to as well, so it gets room for a device
+// path and its adapter; Version keeps the list's usual width.
 constexpr ColumnSpec kColumns[TIdentifyForm::ColumnCount] = {
-    {"Port", 50}, {"Connection", 220}, {"Device Type", 120}, {"Version", 50},
-    {"Loopback", 60}, {"Echo", 60}, {"Got Status", 75},
+    {"Port", 260}, {"Device Type", 120}, {"Version", 50}, {"Loopback", 60}, {"Echo", 60}, {"Got Status", 75},
 };
 
 }  // namespace
@@ -127,8 +127,8 @@ void TIdentifyForm::RowFound(const CIdentifyRowText& row)
 {
     const int r = PortList->rowCount();
     PortList->insertRow(r);
-    const std::string* texts[ColumnCount] = {&row.port,     &row.what, &row.deviceType, &row.version,
-                                             &row.loopback, &row.echo, &row.gotStatus};
+    const std::string* texts[ColumnCount] = {&row.port,     &row.deviceType, &row.version,
+                                             &row.loopback, &row.echo,       &row.gotStatus};
     for (int c = 0; c < ColumnCount; ++c)
         PortList->setItem(r, c, new QTableWidgetItem(QString::fromStdString(*texts[c])));
     Redraw();

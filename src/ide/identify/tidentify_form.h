@@ -21,7 +21,7 @@ public:
     static constexpr const char* kCaption = "Identify";
     static constexpr int kRefreshDelayMs = 200;
     // Columns of PortList.
-    enum Column { ColPort, ColWhat, ColDeviceType, ColVersion, ColLoopback, ColEcho, ColGotStatus, ColumnCount };
+    enum Column { ColPort, ColDeviceType, ColVersion, ColLoopback, ColEcho, ColGotStatus, ColumnCount };
 
     TIdentifyForm(std::unique_ptr<CIdentifyController> controller, QWidget* parent);
     ~TIdentifyForm() override;
