@@ -59,6 +59,12 @@ class TerminalTest : public QObject {
         return text;
     }
     int viewLines() const { return form->Message->lines(); }
+    // Received text is drawn when the event loop runs.
+    void feed(const std::string& text)
+    {
+        form->Append(text);
+        QCoreApplication::processEvents();
+    }
 
 private slots:
     void init()
@@ -134,33 +140,41 @@ private slots:
         for (int row = 1; row < 300; ++row)
             QCOMPARE(viewLine(row), QString::number(100 + row));
         QCOMPARE(viewLine(300), QString(" "));  // the cursor cell
+
+        // One more line scrolls the view by one edit; the cell moves along.
+        feed("\nZ");
+        QCOMPARE(viewLines(), 300);
+        QCOMPARE(viewLine(1), QString("102"));
+        QCOMPARE(viewLine(298), QString("399"));
+        QCOMPARE(viewLine(299), QString(""));
+        QCOMPARE(viewLine(300), QString("Z "));
     }
 
     void controlCodesRedrawOnlyWhatTheyChange()
     {
-        form->Append("one\ntwo\nthree");
-        form->Append("\x05\x0E" "new");  // a line inserted above "two"
-        form->Append("\x01\x0F");         // "one" deleted
+        feed("one\ntwo\nthree");
+        feed("\x05\x0E" "new");  // a line inserted above "two"
+        feed("\x01\x0F");         // "one" deleted
         QCOMPARE(viewLines(), 3);
         QCOMPARE(viewLine(1), QString("     new"));
         QCOMPARE(viewLine(2), QString("two"));
         QCOMPARE(viewLine(3), QString("three"));
-        form->Append("\x10" "fresh");
+        feed("\x10" "fresh");
         QCOMPARE(viewLines(), 1);
         QCOMPARE(viewLine(1), QString("fresh "));  // and the cursor cell
     }
 
     void confirmationAndDisabledTextAreNotShown()
     {
-        form->Append("\x14" "hidden");
+        feed("\x14" "hidden");
         QCOMPARE(link.confirms, 1);
         QCOMPARE(viewLine(1), QString(""));
         form->MessageEnabled->setChecked(false);
-        form->Append("dropped");
+        feed("dropped");
         QCOMPARE(viewLine(1), QString(""));
         QVERIFY(form->isHidden());
         form->MessageEnabled->setChecked(true);
-        form->Append("shown");
+        feed("shown");
         QCOMPARE(viewLine(1), QString("shown "));
     }
 
@@ -201,11 +215,11 @@ private slots:
         prompter.saveAnswers = {path};
         form->LogButton->trigger();
         QCOMPARE(form->LogButton->text(), QString("Stop Log"));
-        form->Append("one\n");
-        form->Append("tw\x03o\x07");
+        feed("one\n");
+        form->Append("tw\x03o\x07");  // not drawn yet when the log stops: still logged
         form->LogButton->trigger();
         QCOMPARE(form->LogButton->text(), QString("Start Log"));
-        form->Append("later");
+        feed("later");
         QCOMPARE(ReadFile(path), QByteArray("one\r\ntwo"));
 
         prompter.saveAnswers = {dir.filePath("missing/terminal.log")};
@@ -216,7 +230,7 @@ private slots:
 
     void saveDisplayWritesTheScreen()
     {
-        form->Append("ab\n\ncd");
+        feed("ab\n\ncd");
         const QString path = dir.filePath("screen.txt");
         prompter.saveAnswers = {path};
         form->SaveDisplayButton->trigger();
@@ -259,14 +273,14 @@ private slots:
 
     void clearEmptiesTheViewAndTheTypedText()
     {
-        form->Append("ab\ncd");
+        feed("ab\ncd");
         form->SendText->setText("typed");
         form->ClearMessage->trigger();
         QCOMPARE(viewLines(), 1);
         QCOMPARE(viewLine(1), QString(""));
         QVERIFY(form->SendText->text().isEmpty());
         QCOMPARE(form->Controller().Screen().CursorCol(), 1);
-        form->Append("x");
+        feed("x");
         QCOMPARE(viewLine(1), QString("x "));
     }
 
@@ -329,6 +343,7 @@ private slots:
             comm.HandleReceivedData(chunk.data(), chunk.size());
         }
         QVERIFY(!comm.IsRunning());
+        QCoreApplication::processEvents();
         QCOMPARE(viewLine(1), QString("got HI THERE"));
         QCOMPARE(viewLine(2), QString(" "));
         comm.SetTerminal(nullptr);

@@ -101,7 +101,10 @@ TMessageForm::TMessageForm(QWidget* parent, TIdePrompter* prompter) : QDockWidge
     connect(SaveDisplayButton, &QAction::triggered, this, &TMessageForm::SaveDisplayClick);
     connect(LogButton, &QAction::triggered, this, &TMessageForm::LogClick);
     connect(SendButton, &QAction::triggered, this, &TMessageForm::SendClick);
-    connect(MessageEnabled, &QCheckBox::toggled, this, [this](bool on) { controller_.enabled = on; });
+    connect(MessageEnabled, &QCheckBox::toggled, this, [this](bool on) {
+        Drain();
+        controller_.enabled = on;
+    });
     connect(SendText, &QLineEdit::returnPressed, this, &TMessageForm::SendTextReturn);
     UpdateStates();
 }
@@ -183,10 +186,9 @@ void TMessageForm::Append(const std::string& text)
             return;  // a drain is on its way and takes this text too, in order
         drainPosted_ = true;
     }
-    if (QThread::currentThread() == thread())
-        Drain();
-    else
-        QMetaObject::invokeMethod(this, &TMessageForm::Drain, Qt::QueuedConnection);
+    // Also on the window's own thread the text waits for the event loop: the
+    // messages of one receive chunk, or of a whole flood, are drawn at once.
+    QMetaObject::invokeMethod(this, &TMessageForm::Drain, Qt::QueuedConnection);
 }
 
 void TMessageForm::Drain()
@@ -222,6 +224,11 @@ void TMessageForm::ApplyUpdate(const TerminalUpdate& u)
 {
     using K = TerminalViewOp::Kind;
     Message->setReadOnly(false);
+    if (u.changedRows.size() > kRebuildRows) {
+        RebuildView();
+        Message->setReadOnly(true);
+        return;
+    }
     for (const TerminalViewOp& op : u.ops) {
         const long lines = Message->SendScintilla(Sci::SCI_GETLINECOUNT);
         switch (op.kind) {
@@ -284,6 +291,21 @@ void TMessageForm::ApplyUpdate(const TerminalUpdate& u)
     Message->setReadOnly(true);
 }
 
+void TMessageForm::RebuildView()
+{
+    const CTerminalScreen& screen = controller_.Screen();
+    std::string text;
+    for (int row = 1; row <= screen.ViewLines(); ++row) {
+        if (row > 1)
+            text += '\n';
+        text += screen.Line(row);
+        if (row == screen.CursorRow() && screen.Line(row).size() < static_cast<size_t>(screen.CursorCol()))
+            text.append(static_cast<size_t>(screen.CursorCol()) - screen.Line(row).size(), ' ');
+    }
+    Message->SendScintilla(Sci::SCI_SETTEXT, static_cast<uintptr_t>(0), text.c_str());
+    shownCursorRow_ = screen.CursorRow();
+}
+
 void TMessageForm::SetViewLine(int row, const std::string& text)
 {
     const unsigned long line = static_cast<unsigned long>(row - 1);
@@ -305,11 +327,8 @@ void TMessageForm::ShowCursor()
 
 void TMessageForm::Clear()
 {
-    {
-        // Text still on its way belongs to the screen being cleared.
-        std::lock_guard<std::mutex> lock(pendingMutex_);
-        pending_.clear();
-    }
+    // Text that arrived before is shown (and logged) before the screen empties.
+    Drain();
     controller_.Clear();
     Message->setReadOnly(false);
     Message->SendScintilla(Sci::SCI_CLEARALL);
@@ -373,6 +392,7 @@ QString TMessageForm::ChooseFile(QString& folder, bool forWriting)
 
 void TMessageForm::SaveDisplayClick()
 {
+    Drain();
     const QString path = ChooseFile(saveFolder_, true);
     if (path.isEmpty())
         return;
@@ -382,6 +402,7 @@ void TMessageForm::SaveDisplayClick()
 
 void TMessageForm::LogClick()
 {
+    Drain();
     if (controller_.Logging()) {
         controller_.StopLog();
     } else if (controller_.Connection()) {

@@ -35,8 +35,10 @@ public:
 
     // Received text, from any thread: a text beginning with 14 confirms the
     // last terminal byte at once; other text reaches the screen on the
-    // window's thread, in the order it arrived.
+    // window's thread, in the order it arrived, when its event loop next runs.
     void Append(const std::string& text);
+    // Draws the text that has arrived and not been drawn yet (window's thread).
+    void Drain();
     // TerminalLink: the device link's calls, from any thread.
     void AppendTerminalText(const std::string& text) override { Append(text); }
     void SendFileFinished() override;
@@ -63,9 +65,11 @@ protected:
 
 private:
     void BuildView();
-    void Drain();
     void AppendNow(const std::string& text);
     void ApplyUpdate(const TerminalUpdate& update);
+    // Past this many changed rows one new text for the whole view is cheaper than editing it.
+    static constexpr size_t kRebuildRows = 24;
+    void RebuildView();
     void SetViewLine(int row, const std::string& text);
     void ShowCursor();
     void FinishSend();
