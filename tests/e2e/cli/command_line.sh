@@ -8,6 +8,9 @@ corvane=$1 hello=$2 classes=$3 classlib=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# A settings folder of its own, so the check below sees only what this run wrote.
+export XDG_CONFIG_HOME="$work/config" HOME="$work/home"
+mkdir -p "$HOME"
 mkdir folder.tov
 cp "$hello" Hello.java
 failures=0
