@@ -12,6 +12,8 @@
 #include <chrono>
 #include <thread>
 
+#include "app/eerror.h"
+#include "app/status.h"
 #include "device/terminal_connection.h"
 #include "device/tsxcomm.h"
 #include "editor_form.h"
@@ -22,9 +24,21 @@
 
 namespace {
 
+// Keeps the status lines.
+struct LineSink : StatusSink {
+    void AppendStatusLine(const std::string& text, std::unique_ptr<TLinInfo>) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+};
+
 // A link that records what the window asks of it.
 struct RecordingConnection : TerminalConnection {
-    void QueueTerminalByte(uint8_t b) override { bytes.push_back(static_cast<char>(b)); }
+    void QueueTerminalByte(uint8_t b) override
+    {
+        if (static_cast<int>(bytes.size()) >= room)
+            throw EError(ecIDE, 53);
+        bytes.push_back(static_cast<char>(b));
+    }
+    int room = 1000;  // bytes the queue takes
     void ConfirmTerminalByte() override { ++confirms; }
     void SendNoTerminalByte() override { ++nones; }
     void SetSendFile(SendFileSlot* s) override { slot = s; }
@@ -192,6 +206,22 @@ private slots:
         QCOMPARE(form->KeyBox->text(), QString("y"));
         QTest::keyClick(form->KeyBox, Qt::Key_Return);
         QCOMPARE(link.bytes, std::string("hi\nxy\n"));
+    }
+
+    // A full queue is reported as a status line; the rest of the line is lost.
+    void aFullQueueIsReported()
+    {
+        LineSink sink;
+        StatusSink* previous = SetStatusSink(&sink);
+        link.room = 2;
+        form->show();
+        QTest::keyClicks(form->SendText, "abc");
+        QTest::keyClick(form->SendText, Qt::Key_Return);
+        SetStatusSink(previous);
+        QCOMPARE(link.bytes, std::string("ab"));
+        QVERIFY(form->SendText->text().isEmpty());
+        QCOMPARE(sink.lines.size(), size_t(1));
+        QVERIFY2(sink.lines[0].find("Terminal window queue overflowed.") != std::string::npos, sink.lines[0].c_str());
     }
 
     void withoutALinkInputIsDisabled()
