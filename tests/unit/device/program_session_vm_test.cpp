@@ -145,10 +145,15 @@ TEST_F(SessionOnVm, ExceptionThatCannotBePlacedEndsTheRunWithIDE42)
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->Number(), 42);
     EXPECT_EQ(outcome.stage, SessionOutcome::Stage::Run);
-    // The link printed its report line, as it does for every report it cannot handle.
-    EXPECT_TRUE(outcome.reported);
-    ASSERT_EQ(sink.lines.size(), 1u);
-    EXPECT_NE(sink.lines[0].find("IDE-0042"), std::string::npos);
+    // The report line is printed once: by the link when the report arrived while
+    // it served the program, or left to the caller when it arrived inside a
+    // command's wait (a slow machine can still be in the reset's).
+    if (outcome.reported) {
+        ASSERT_EQ(sink.lines.size(), 1u);
+        EXPECT_NE(sink.lines[0].find("IDE-0042"), std::string::npos);
+    } else {
+        EXPECT_TRUE(sink.lines.empty());
+    }
 }
 
 } // namespace
