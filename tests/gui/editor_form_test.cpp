@@ -720,6 +720,20 @@ private slots:
         QCOMPARE(doc->CaretColumn(), 7);
     }
 
+    void moduleExceptionLineSelectsItsWholeSourceLine()
+    {
+        // The device link's record for "Exception thrown in file ..." (line, 0, line, 100).
+        auto form = MakeForm();
+        const QString file = Java("Thrower.java", "class Thrower {\n  int a;\n  int b = 1 / 0;\n}\n");
+        StatusPrintfInfo(std::make_unique<TLinInfo>(file.toStdString(), 3, 0, 3, 100),
+                         "Exception thrown in file '%s' at line %d", "Thrower.java", 3);
+        form->StatusList->setCurrentRow(0);
+        form->StatusListDblClick();
+        CZORVSource* doc = form->ActiveEditor();
+        QVERIFY(doc);
+        QCOMPARE(doc->selectedText(), QString("  int b = 1 / 0;"));
+    }
+
     void errorLineShowsUnformattedTemplate()
     {
         auto form = MakeForm();
