@@ -5,7 +5,7 @@
 # lib/, src/ and tests/, so these functions are available everywhere after it.
 #
 #   corvane_add_java_fixtures(NAME <name> SOURCES_DIR <dir>
-#                             [NO_COMPILE_DIRS <subdir>...])
+#                             [NO_COMPILE_DIRS <subdir>...] [UNCHECKED])
 #
 #     Copies every .java file under <dir> (recursively, keeping the package
 #     folders) into ${CMAKE_BINARY_DIR}/fixtures/<name>/ and compiles the
@@ -15,6 +15,10 @@
 #     and under the NO_COMPILE_DIRS subfolders (relative to <dir>) are copied
 #     but not compiled: they are for tests that run the compiler on sources
 #     meant to fail.
+#
+#     With UNCHECKED the compiler does not check what the module cannot run
+#     (interfaces, long values, ...): for the class reader's and the linker's
+#     tests, which need class files that only they refuse.
 #
 #     Makes the target `fixtures_<name>` (part of ALL); it depends on the class
 #     library and re-runs when a source or the library changes. A compile
@@ -39,7 +43,7 @@ set(CORVANE_CLASSLIB_STAMP ${CMAKE_BINARY_DIR}/lib/corvane_classlib.stamp CACHE 
     "Touched when the class library has been compiled")
 
 function(corvane_add_java_fixtures)
-  cmake_parse_arguments(ARG "" "NAME;SOURCES_DIR" "NO_COMPILE_DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "UNCHECKED" "NAME;SOURCES_DIR" "NO_COMPILE_DIRS" ${ARGN})
   if(NOT ARG_NAME OR NOT ARG_SOURCES_DIR)
     message(FATAL_ERROR "corvane_add_java_fixtures: NAME and SOURCES_DIR are required")
   endif()
@@ -75,10 +79,14 @@ function(corvane_add_java_fixtures)
     endif()
   endforeach()
 
+  set(unchecked)
+  if(ARG_UNCHECKED)
+    set(unchecked -unchecked)
+  endif()
   set(stamp ${out_dir}/.fixtures_${ARG_NAME}.stamp)
   if(to_compile)
     add_custom_command(OUTPUT ${stamp}
-      COMMAND ${CORVANE_JAVAC} +E -depend -g -nowarn -classpath "${CORVANE_LIB_DIR};${out_dir}" ${to_compile}
+      COMMAND ${CORVANE_JAVAC} +E -depend -g -nowarn ${unchecked} -classpath "${CORVANE_LIB_DIR};${out_dir}" ${to_compile}
       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
       DEPENDS ${copies} ${CORVANE_CLASSLIB_STAMP} corvane_classlib corvane_javac
       WORKING_DIRECTORY ${out_dir}

@@ -325,6 +325,113 @@ TEST_F(JavacTest, ClassFileThatCannotBeWrittenIsReportedAtTheSource) {
   EXPECT_TRUE(std::regex_search(lines[1], std::regex("^ +Semantic Error: No .class file created"))) << lines[1];
 }
 
+// What the module cannot run is an error at its place in the source, and
+// the unit writes no class file.
+TEST_F(JavacTest, ModuleLimitsAreErrorsAtTheirSourcePosition) {
+  struct Case {
+    const char* name;
+    std::string source;    // of the public class named by `name`
+    const char* location;  // STARTLINE:STARTCOL:ENDLINE:ENDCOL
+    const char* message;   // text the message line holds
+  };
+  // n declarations or parameters, one per line or separated by commas.
+  auto repeat = [](int n, const std::string& before, const std::string& after, const std::string& sep) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += (i ? sep : "") + before + std::to_string(i) + after;
+    return s;
+  };
+  const std::vector<Case> cases = {
+      {"Iface", "public class Iface {\n}\ninterface Shape {\n}\n", "3:11:3:15",
+       "The module does not support interfaces"},
+      {"Impl", "interface Shape2 {\n}\npublic class Impl implements Shape2 {\n}\n", "3:30:3:35",
+       "the class cannot implement Shape2"},
+      {"Anon", "interface Shape3 {\n}\npublic class Anon {\n  Object o = new Shape3() {\n  };\n}\n", "4:18:4:23",
+       "the class cannot implement Shape3"},
+      {"LongField", "public class LongField {\n\tlong count;\n}\n", "2:2:2:5",
+       "The module does not support values of type long"},
+      {"FloatParam", "public class FloatParam {\n  static int f(float x) { return 0; }\n}\n", "2:16:2:20",
+       "values of type float"},
+      {"DoubleReturn", "public class DoubleReturn {\n  static double f() { return 0; }\n}\n", "2:10:2:15",
+       "values of type double"},
+      {"LongLiteral", "public class LongLiteral {\n  static boolean f(int x) { return x < 5L; }\n}\n", "2:40:2:41",
+       "values of type long"},
+      {"DoubleCast", "public class DoubleCast {\n  static int f(int x) { return (int) (double) x; }\n}\n",
+       "2:39:2:44", "values of type double"},
+      {"FloatArray", "public class FloatArray {\n  Object a = new float[3];\n}\n", "2:18:2:22", "values of type float"},
+      {"MultiNew", "public class MultiNew {\n  Object a = new int[2][3];\n}\n", "2:14:2:26",
+       "cannot create an array of several dimensions at once"},
+      {"ArrayTest", "public class ArrayTest {\n  static boolean f(Object o) { return o instanceof int[]; }\n}\n",
+       "2:52:2:56", "cannot test for an array type"},
+      {"BigInt", "public class BigInt {\n  static int f(int x) { return x + 40000; }\n}\n", "2:36:2:40",
+       "the constant 40000 lies outside -32768 to 32767"},
+      {"FoldedInt", "public class FoldedInt {\n  static final int K = 200;\n  static int f() { return K * K; }\n}\n",
+       "3:27:3:31", "the constant 40000 lies outside"},
+      {"Sync", "public class Sync {\n  static void f(Object o) {\n    synchronized (o) {\n    }\n  }\n}\n", "3:5:3:16",
+       "The module does not support synchronized blocks"},
+      {"Locals", "public class Locals {\n  void run(int a) {\n" + repeat(128, "    int v", " = 1;", "\n") + "\n  }\n}\n",
+       "2:8:2:10", "The method run needs 128 local variable slots beyond its parameters; the module allows at most 127"},
+      {"Params", "public class Params {\n  void take(" + repeat(63, "int p", "", ", ") + ") {\n  }\n}\n", "2:8:2:11",
+       "The method take takes 64 argument words"},
+      {"Fields", "public class Fields extends Base {\n  int last;\n}\nclass Base {\n" + repeat(127, "  int f", ";", "\n") +
+                     "\n}\n",
+       "1:14:1:19", "The class Fields has 128 instance fields (inherited ones included); the module allows at most 127"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Path(std::string("limits/") + c.name + ".java");
+    WriteFile(file, c.source);
+    RunResult r = Javac({"+E", "-g", "-nowarn", file, "-classpath", CLASSLIB_DIR});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    std::vector<std::string> lines = Lines(r.output);
+    bool found = false;
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+      if (lines[i] == file + ":" + c.location + ":" &&
+          std::regex_search(lines[i + 1], std::regex("^ +Semantic Error: ")) &&
+          lines[i + 1].find(c.message) != std::string::npos)
+        found = true;
+    EXPECT_TRUE(found) << r.output;
+    EXPECT_FALSE(fs::exists(dir_ / "limits" / (std::string(c.name) + ".class")));
+  }
+}
+
+TEST_F(JavacTest, ConstructsTheModuleRunsGiveNoMessage) {
+  // Next to each limit, the nearest thing the module does run.
+  std::string locals;
+  for (int i = 0; i < 127; ++i) locals += "    int v" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
+  std::string params;
+  for (int i = 0; i < 63; ++i) params += (i ? ", int p" : "int p") + std::to_string(i);
+  const std::string file = Path("Near.java");
+  WriteFile(file,
+            "public class Near {\n"
+            "  static final int MAX = 32767;\n"
+            "  static void take(" + params + ") {\n  }\n"
+            "  static int f(Object o, int x) {\n"
+            "    int[][] rows = new int[2][];\n"
+            "    rows[0] = new int[3];\n"
+            "    int[] row = (int[]) o;\n"
+            "    char[] text = new char[4];\n"
+            "    if (o instanceof String) x = MAX;\n"
+            "    x = x + -32768 + (int) 'a' + (40000 - 39999);\n"
+            "    return x + row.length + text.length + rows.length;\n"
+            "  }\n"
+            "  static void main() {\n" + locals + "  }\n"
+            "}\n");
+  RunResult r = Javac({"+E", "-g", file, "-classpath", CLASSLIB_DIR});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.find("Error:"), std::string::npos) << r.output;
+  EXPECT_TRUE(IsVersion45_3(dir_ / "Near.class"));
+}
+
+TEST_F(JavacTest, UncheckedLeavesTheModuleLimitsToTheLinker) {
+  const std::string file = Path("Wide.java");
+  WriteFile(file, "public class Wide implements Marker {\n  long count;\n}\ninterface Marker {\n}\n");
+  RunResult r = Javac({"+E", "-g", "-unchecked", file, "-classpath", CLASSLIB_DIR});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+  EXPECT_TRUE(IsVersion45_3(dir_ / "Wide.class"));
+  EXPECT_TRUE(IsVersion45_3(dir_ / "Marker.class"));
+}
+
 TEST(FixtureFunctionTest, CompilesPackagesInPlaceAndLeavesErrorsUncompiled) {
   const fs::path dir = FIXTURE_FUNCTION_DIR;
   EXPECT_TRUE(fs::exists(dir / "p/Compiled.java"));

@@ -11,8 +11,6 @@ import java.util.LinkedHashSet;
 import java.util.List;
 import java.util.Set;
 
-import org.eclipse.jdt.core.compiler.batch.BatchCompiler;
-
 /**
  * corvane-javac: compiles Java sources for the Corvane Vorla module with the
  * Eclipse batch compiler and reports every problem in the "+E" form that the
@@ -23,7 +21,7 @@ import org.eclipse.jdt.core.compiler.batch.BatchCompiler;
  *     Semantic Error: text
  * </pre>
  *
- * Command line: {@code corvane-javac [+E] [-depend] [-g] [-nowarn] [-d DIR]
+ * Command line: {@code corvane-javac [+E] [-depend] [-g] [-nowarn] [-unchecked] [-d DIR]
  * [-classpath CP] FILE...}. CP is separated by ";" (a folder whose name holds
  * ";" is written in double quotes); -classpath may be given more than once. The class path is also
  * the boot class path, so no class of the host JDK is visible: the module's
@@ -34,6 +32,12 @@ import org.eclipse.jdt.core.compiler.batch.BatchCompiler;
  * the files' own source roots and along the class path; they are compiled
  * when their class file is missing or older than the source, and with
  * -depend (or +F) always.
+ *
+ * What the module cannot run (interfaces, long, float and double values,
+ * and the other limits ModuleLimits checks) is reported as an error at its
+ * place in the source, and its unit writes no class file. -unchecked skips
+ * these checks: it makes class files that only the linker refuses, for the
+ * linker's own tests.
  *
  * Exit status: 0 success (warnings allowed), 1 compile errors, 2 bad command
  * line or unreadable input.
@@ -55,6 +59,7 @@ public final class Main {
     private boolean debugInfo;
     private boolean noWarnings;
     private boolean depend;
+    private boolean unchecked;
 
     public static void main(String[] args) {
         int rc;
@@ -82,7 +87,7 @@ public final class Main {
     int run(String[] args, PrintStream out) throws UsageException, IOException {
         parseArguments(args);
         if (files.isEmpty())
-            throw new UsageException("no source file given (usage: corvane-javac [+E] [-depend] [-g] [-nowarn] [-d DIR] [-classpath CP] FILE...)");
+            throw new UsageException("no source file given (usage: corvane-javac [+E] [-depend] [-g] [-nowarn] [-unchecked] [-d DIR] [-classpath CP] FILE...)");
 
         // A source that cannot be read is reported in the location form, so the
         // IDE lists it like any other compiler message.
@@ -175,8 +180,8 @@ public final class Main {
 
             StringWriter ecjOut = new StringWriter();
             StringWriter ecjErr = new StringWriter();
-            boolean ok = BatchCompiler.compile(ecj.toArray(new String[0]),
-                    new PrintWriter(ecjOut), new PrintWriter(ecjErr), null);
+            boolean ok = ModuleBatchCompiler.compile(ecj.toArray(new String[0]),
+                    new PrintWriter(ecjOut), new PrintWriter(ecjErr), !unchecked);
 
             ProblemLog problems = ProblemLog.read(log);
             int errors = problems.print(out, sources.get(0));
@@ -235,6 +240,9 @@ public final class Main {
                     break;
                 case "-nowarn":
                     noWarnings = true;
+                    break;
+                case "-unchecked":
+                    unchecked = true;
                     break;
                 case "-classpath":
                 case "-cp":
