@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/class_path.h"
 #include "classfile/cjava_class.h"
 
 namespace fs = std::filesystem;
@@ -84,7 +85,7 @@ void BM_LoadFromBytes(benchmark::State& state)
         return;
     for (auto _ : state) {
         for (const LibraryClass& lc : Library()) {
-            CJavaClass c(lc.name, "");
+            CJavaClass c(lc.name, {});
             c.LoadFromBytes(lc.bytes.data(), lc.bytes.size());
             benchmark::DoNotOptimize(c.MethodCount());
         }
@@ -103,7 +104,7 @@ void BM_LoadAlongClassPath(benchmark::State& state)
     const std::string classPath = std::string(CLASSLIB_DIR) + "/no-such-folder;" + CLASSLIB_DIR;
     for (auto _ : state) {
         for (const LibraryClass& lc : Library()) {
-            CJavaClass c(lc.name, classPath);
+            CJavaClass c(lc.name, SplitClassPath(classPath));
             c.Load();
             benchmark::DoNotOptimize(c.MethodCount());
         }
@@ -120,7 +121,7 @@ void BM_ListAllCode(benchmark::State& state)
     std::vector<std::unique_ptr<CJavaClass>> classes;
     int64_t codeBytes = 0;
     for (const LibraryClass& lc : Library()) {
-        classes.push_back(std::make_unique<CJavaClass>(lc.name, ""));
+        classes.push_back(std::make_unique<CJavaClass>(lc.name, std::vector<std::string>{}));
         classes.back()->LoadFromBytes(lc.bytes.data(), lc.bytes.size());
         for (int m = 0; m < classes.back()->MethodCount(); ++m)
             codeBytes += classes.back()->CodeLength(m);

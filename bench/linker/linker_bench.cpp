@@ -8,6 +8,7 @@
 
 #include "app/eerror.h"
 #include "app/options.h"
+#include "app/class_path.h"
 #include "linker/ctov_linker.h"
 
 namespace {
@@ -27,7 +28,7 @@ void Link(benchmark::State& state, const Program& p)
     for (auto _ : state) {
         CTOVLinker linker;
         try {
-            linker.Link(p.main, p.classPath, "");
+            linker.Link(MakeLinkSettings(p.main, p.classPath));
         } catch (const EError& e) {
             state.SkipWithError(e.ReportText().c_str());
             return;
@@ -48,7 +49,7 @@ void ReadClasses(benchmark::State& state, const Program& p)
     {
         CTOVLinker linker;
         try {
-            linker.Link(p.main, p.classPath, "");
+            linker.Link(MakeLinkSettings(p.main, p.classPath));
         } catch (const EError& e) {
             state.SkipWithError(e.ReportText().c_str());
             return;
@@ -58,7 +59,7 @@ void ReadClasses(benchmark::State& state, const Program& p)
     }
     for (auto _ : state) {
         for (const std::string& name : names) {
-            CJavaClass cls(name, p.classPath);
+            CJavaClass cls(name, SplitClassPath(p.classPath));
             cls.Load();
             benchmark::DoNotOptimize(cls.MethodCount());
         }

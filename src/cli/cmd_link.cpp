@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "app/eerror.h"
-#include "app/options.h"
 #include "app/status.h"
 #include "cli_command.h"
 #include "cli_exit.h"
 #include "cli_options.h"
 #include "linker/ctov_linker.h"
+#include "linker/link_program.h"
 #include "linker/main_argument.h"
 
 namespace {
@@ -39,16 +39,18 @@ int RunLink(const std::vector<std::string>& args)
     if (output.empty())
         output = target.imagePath;
 
-    Options.debugTOVFile = listing;
-    Options.debugLinker = trace;
+    LinkSettings settings = MakeLinkSettings(target.className, searchPath);
+    settings.listing = listing;
+    settings.traceLinker = trace;
     if (trace)
         DebugPrintf("Linking file: %s with path %s", target.className.c_str(), searchPath.c_str());
-    CTOVLinker linker;
+    LinkedProgram program;
     try {
-        linker.Link(target.className, searchPath, output, cwd);
+        program = LinkAndWriteOutputs(settings, {output, cwd});
     } catch (const EError& e) {
         throw CliFailure(kExitBuildFailed, e.ReportText());
     }
+    const CTOVLinker& linker = *program.linker;
     // Each static field takes one 2-byte slot: the byte count is the header's (and tov.out's).
     const std::string summary = Count(linker.ImageSize(), "byte", "bytes") + ", " +
                                 Count(linker.ClassCount(), "class", "classes") + ", " +

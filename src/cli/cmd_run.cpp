@@ -13,8 +13,8 @@
 #include "cli_options.h"
 #include "cli_program.h"
 #include "device/input_slots.h"
-#include "device/linker_debug_map.h"
 #include "device/program_session.h"
+#include "linker/link_program.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ int RunRun(const std::vector<std::string>& args)
 
     LinkedProgram program;
     try {
-        program = LinkProgram(source.stem().string(), linkPath, "");
+        program = LinkProgram(MakeLinkSettings(source.stem().string(), linkPath));
     } catch (const EError& e) {
         throw CliFailure(kExitBuildFailed, e.ReportText());
     }

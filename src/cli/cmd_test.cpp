@@ -10,7 +10,7 @@
 #include "cli_exit.h"
 #include "cli_options.h"
 #include "cli_program.h"
-#include "device/linker_debug_map.h"
+#include "linker/link_program.h"
 #include "device/test_mode.h"
 #include "linker/main_argument.h"
 
@@ -59,7 +59,7 @@ int RunTest(const std::vector<std::string>& args)
     bool linkFailed = false;
     auto link = [&](const std::string& mainClass, const std::string& classPath, const std::string&) {
         try {
-            return LinkProgram(mainClass, classPath, outputName);
+            return LinkAndWriteOutputs(MakeLinkSettings(mainClass, classPath), {outputName, ""});
         } catch (...) {
             linkFailed = true;
             throw;

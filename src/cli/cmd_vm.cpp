@@ -66,7 +66,7 @@ std::unique_ptr<CTOVLinker> DebugMap(const std::filesystem::path& tov, const std
     std::string path = JoinClassPath(JoinClassPath(ClassPathFolder(folder), classPath), ClassPathFolder(CliClassLibrary()));
     auto linker = std::make_unique<CTOVLinker>();
     try {
-        linker->Link(main, path, "");
+        linker->Link(MakeLinkSettings(main, path));
     } catch (const EError&) {
         return nullptr;
     }

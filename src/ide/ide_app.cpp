@@ -14,7 +14,7 @@
 #include "app/options_store.h"
 #include "app/status.h"
 #include "debug_port.h"
-#include "device/linker_debug_map.h"
+#include "linker/link_program.h"
 #include "device/test_mode.h"
 #include "editor_form.h"
 #include "error_window.h"
@@ -112,7 +112,11 @@ int RunIde(int argc, char** argv)
                 setup.testFile = startup.testFileName;
                 setup.classPath = startup.testClassPath;
                 setup.link = DeviceLinkSettingsFrom(Options);
-                testRunEnded = RunTestMode(setup, *form.DebugPort(), LinkProgram) == 0;
+                auto link = [](const std::string& mainClass, const std::string& classPath,
+                               const std::string& outputName) {
+                    return LinkAndWriteOutputs(LinkSettingsFromOptions(Options, mainClass, classPath), {outputName, ""});
+                };
+                testRunEnded = RunTestMode(setup, *form.DebugPort(), link) == 0;
             }
         });
 

@@ -343,7 +343,7 @@ private slots:
     void typedLineReachesAProgramOnTheModule()
     {
         CTOVLinker linker;
-        linker.Link("TerminalEcho", std::string(CORVANE_LIB_DIR) + ";" + CORVANE_GUI_FIXTURES_DIR, "");
+        linker.Link(LinkSettings{"TerminalEcho", {CORVANE_LIB_DIR, CORVANE_GUI_FIXTURES_DIR}});
         std::vector<uint8_t> image(linker.Image().begin(), linker.Image().begin() + linker.ImageSize());
         VirtualPort port;
         TSXComm comm(port);

@@ -10,9 +10,7 @@
 #include <memory>
 #include <new>
 
-#include "app/class_path.h"
 #include "app/eerror.h"
-#include "app/options.h"
 #include "app/status.h"
 #include "classfile/class_bytes_reader.h"
 
@@ -30,8 +28,8 @@ struct FileCloser {
 
 }  // namespace
 
-CJavaClass::CJavaClass(std::string className, std::string classPath)
-    : className_(std::move(className)), classPath_(std::move(classPath))
+CJavaClass::CJavaClass(std::string className, std::vector<std::string> classPath, ClassLoadSettings settings)
+    : className_(std::move(className)), classPath_(std::move(classPath)), settings_(settings)
 {
     dottedName_ = className_;
     std::replace(dottedName_.begin(), dottedName_.end(), '/', '.');
@@ -46,9 +44,10 @@ CJavaClass::~CJavaClass()
 std::vector<std::string> CJavaClass::CandidatePaths() const
 {
     std::vector<std::string> paths;
-    // Empty pieces (";;" or a trailing ";") name no folder; taking them would
-    // search the file system's root. A quoted piece may hold ";".
-    for (std::string piece : SplitClassPath(classPath_)) {
+    for (std::string piece : classPath_) {
+        // An empty folder name would search the file system's root.
+        if (piece.empty())
+            continue;
         if (piece.back() != '\\' && piece.back() != '/')
             piece += '/';
         piece += className_;
@@ -61,7 +60,7 @@ std::vector<std::string> CJavaClass::CandidatePaths() const
 
 void CJavaClass::Load()
 {
-    if (Options.debugClassLoader)
+    if (settings_.trace)
         DebugPrintf("ClassLoader: Loading class file `%s'\n", className_.c_str());
     std::unique_ptr<std::FILE, FileCloser> file;
     std::string lastPath;
@@ -70,7 +69,7 @@ void CJavaClass::Load()
     std::string problem;
     for (const std::string& path : CandidatePaths()) {
         lastPath = path;
-        if (Options.debugClassLoader)
+        if (settings_.trace)
             DebugPrintf("ClassLoader: Trying file `%s'\n", path.c_str());
         // A folder of that name is no class file (it opens for reading on some systems).
         std::error_code ec;
@@ -156,7 +155,7 @@ void CJavaClass::Parse(Reader& in)
         throw EError(ecJVM, 18, className_);
     uint16_t minor = in.U16();
     uint16_t major = in.U16();
-    if (Options.debugClassLoader)
+    if (settings_.trace)
         DebugPrintf("ClassLoader: class file version %d.%d\n", major, minor);
     if (major != 45 || minor > 3)
         throw EError(ecJVM, 19, className_);
@@ -171,7 +170,7 @@ void CJavaClass::Parse(Reader& in)
         ClassIndexOrCorrupt(superClass_);
 
     interfaceCount_ = in.U16();
-    if (Options.debugClassLoader)
+    if (settings_.trace)
         DebugPrintf("ClassLoader: %d interfaces\n", interfaceCount_);
     if (interfaceCount_ != 0)
         throw EError(ecJVM, 32);
@@ -179,14 +178,14 @@ void CJavaClass::Parse(Reader& in)
     ReadFields(in);
     ReadMethods(in);
 
-    if (Options.debugClassLoader)
+    if (settings_.trace)
         DebugPrintf("ClassLoader: ignoring any class attributes\n");
 }
 
 void CJavaClass::ReadConstantPool(Reader& in)
 {
     uint16_t count = in.U16();
-    if (Options.debugClassLoader)
+    if (settings_.trace)
         DebugPrintf("ClassLoader: %d entries in constant pool\n", count);
     // Every entry takes at least three bytes of the file.
     if (count > 1)
@@ -276,7 +275,7 @@ void CJavaClass::ReadFields(Reader& in)
     uint16_t count = in.U16();
     if (count == 0)
         return;
-    if (Options.debugClassLoader)
+    if (settings_.trace)
         DebugPrintf("ClassLoader: %d fields\n", count);
     in.NeedTable(count, 8);
     fields_.reserve(count);
@@ -292,7 +291,7 @@ void CJavaClass::ReadFields(Reader& in)
         const std::string& descriptor = PoolUtf8OrCorrupt(f.descriptorIndex);
         fields_.push_back(f);
         FieldInfo& field = fields_.back();
-        if (Options.debugClassLoader)
+        if (settings_.trace)
             DebugPrintf("ClassLoader: field: `%s' of type %s\n", name.c_str(), descriptor.c_str());
         for (unsigned a = 0; a < field.attributeCount; ++a) {
             const std::string& attrName = PoolUtf8OrCorrupt(in.U16());
@@ -302,7 +301,7 @@ void CJavaClass::ReadFields(Reader& in)
                 if (field.constantValueIndex == 0 || field.constantValueIndex >= pool_.size() ||
                     pool_[field.constantValueIndex].tag == 0)
                     Corrupt();
-            } else if (Options.debugClassLoader) {
+            } else if (settings_.trace) {
                 DebugPrintf("ClassLoader: skipping unknown attribute `%s'\n", attrName.c_str());
             }
         }
@@ -316,7 +315,7 @@ void CJavaClass::ReadFields(Reader& in)
 void CJavaClass::ReadMethods(Reader& in)
 {
     uint16_t count = in.U16();
-    if (Options.debugClassLoader)
+    if (settings_.trace)
         DebugPrintf("ClassLoader: %d methods\n", count);
     in.NeedTable(count, 8);
     methods_.reserve(count);
@@ -329,7 +328,7 @@ void CJavaClass::ReadMethods(Reader& in)
         uint16_t attributeCount = in.U16();
         const std::string& name = PoolUtf8OrCorrupt(m.nameIndex);
         const std::string& descriptor = PoolUtf8OrCorrupt(m.descriptorIndex);
-        if (Options.debugClassLoader)
+        if (settings_.trace)
             DebugPrintf("ClassLoader: method: `%s' of type %s\n", name.c_str(), descriptor.c_str());
         for (unsigned a = 0; a < attributeCount; ++a) {
             const std::string& attrName = PoolUtf8OrCorrupt(in.U16());
@@ -338,7 +337,7 @@ void CJavaClass::ReadMethods(Reader& in)
                 ReadCode(body, m);
             } else if (attrName == "Exceptions") {
                 body.Table(2, m.declaredExceptions, [this](Reader& r) { return ClassIndexOrCorrupt(r.U16()); });
-            } else if (Options.debugClassLoader) {
+            } else if (settings_.trace) {
                 DebugPrintf("ClassLoader: skipping unknown attribute `%s'\n", attrName.c_str());
             }
         }
@@ -392,7 +391,7 @@ void CJavaClass::ReadCode(Reader& in, MethodInfo& m)
             std::stable_sort(m.lineNumbers.begin(), m.lineNumbers.end(),
                              [](const LineNumberEntry& a, const LineNumberEntry& b) { return a.line < b.line; });
             m.hasLineNumbers = true;
-        } else if (Options.debugClassLoader) {
+        } else if (settings_.trace) {
             DebugPrintf("ClassLoader: skipping unknown Code attribute `%s' of length %d\n", attrName.c_str(),
                         static_cast<int>(length));
         }

@@ -11,6 +11,11 @@
 
 class CJavaClass;
 
+// How a class is read: the trace of the class-file loader goes to the status lines.
+struct ClassLoadSettings {
+    bool trace = false;
+};
+
 // Constant-pool tags.
 enum : uint8_t {
     CONSTANT_Utf8 = 1,
@@ -145,8 +150,8 @@ public:
     // (slash form), loading it if needed; raises on failure.
     using LoadOrFindFn = std::function<CJavaClass*(const std::string& className)>;
 
-    // className in slash form ("java/lang/Object"), classPath ";"-separated folders.
-    CJavaClass(std::string className, std::string classPath);
+    // className in slash form ("java/lang/Object"); classPath: the folders searched, in order.
+    CJavaClass(std::string className, std::vector<std::string> classPath, ClassLoadSettings settings = {});
     ~CJavaClass() override;
 
     // Searches the class path for the class file, then reads it (JVM 17 when no
@@ -170,7 +175,6 @@ public:
     // --- Names ---
     const std::string& ClassName() const { return className_; }
     const std::string& DottedName() const { return dottedName_; }
-    const std::string& ClassPath() const { return classPath_; }
     const std::string& ClassFilePath() const { return classFilePath_; }
     // Copy of the class file path with the first "$" of the file name and what
     // follows it, or else the ".class" ending, replaced by ".java"; empty
@@ -312,7 +316,8 @@ private:
     bool loaded_ = false;
     std::string className_;
     std::string dottedName_;
-    std::string classPath_;
+    std::vector<std::string> classPath_;
+    ClassLoadSettings settings_;
     std::string classFilePath_;
     mutable std::string sourceFileName_;
     mutable bool sourceFileNameMade_ = false;

@@ -10,7 +10,7 @@
 #include "app/eerror.h"
 #include "device/comm_port.h"
 #include "device/device_link_settings.h"
-#include "device/linked_program.h"
+#include "linker/linked_program.h"
 #include "device/sxcomm_links.h"
 #include "device/tsxcomm.h"
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "linker/device_debug_map.h"
+
 class EError;
 
 // The main window's debug side: jog mode and the debug display.
@@ -68,16 +70,4 @@ public:
     // "no key waiting" and the next request asks the slot again (a console
     // that may send more later). A file's slot ends at its end.
     virtual bool KeepWhenEmpty() const { return false; }
-};
-
-// What the link needs of the linked program to report the module's messages.
-class DeviceDebugMap {
-public:
-    virtual ~DeviceDebugMap() = default;
-    // Name of the class whose image offset is classOffset; false when none.
-    virtual bool ClassNameAt(int classOffset, std::string& name) const = 0;
-    // Source file and line of an image address; false when it maps to none.
-    virtual bool SourceLineAt(int pc, std::string& file, int& line) const = 0;
-    // Java mnemonic of a device opcode (the reverse translation).
-    virtual std::string OpcodeMnemonic(int opcode) const = 0;
 };

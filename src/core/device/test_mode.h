@@ -7,8 +7,8 @@
 #include "device/comm_port.h"
 #include "device/device_clock.h"
 #include "device/device_link_settings.h"
-#include "device/linked_program.h"
 #include "device/program_session.h"
+#include "linker/linked_program.h"
 
 // Links mainClass with classPath and writes the output files under outputName; raises EError on failure.
 using ProgramLinker =

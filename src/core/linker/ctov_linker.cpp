@@ -4,7 +4,6 @@
 #include <atomic>
 
 #include "app/eerror.h"
-#include "app/options.h"
 #include "app/status.h"
 
 namespace {
@@ -28,8 +27,7 @@ CTOVLinker::~CTOVLinker()
 
 CTOVLinker* CTOVLinker::Current() { return g_current.load(); }
 
-void CTOVLinker::Link(const std::string& mainClassName, const std::string& classPath, const std::string& outputPath,
-                      const std::string& listingFolder)
+void CTOVLinker::Link(const LinkSettings& settings)
 {
     // One linker holds one program; its classes carry this link's numbers and offsets.
     if (!classes_.empty())
@@ -37,17 +35,17 @@ void CTOVLinker::Link(const std::string& mainClassName, const std::string& class
     image_.clear();
     imageSize_ = 0;
     listing_.clear();
-    natives_ = CNativeTable::Select(Options.debugLMNative);
-    classPath_ = classPath;
-    mainClass_ = LoadOrFind(mainClassName);
+    settings_ = settings;
+    natives_ = CNativeTable::Select(settings_.lmNatives);
+    mainClass_ = LoadOrFind(settings_.mainClass);
     LinkingPass();
-    stackBase_ = StackBaseFor(imageSize_, Options.debugZeroStackOffset);
-    OutputPass(outputPath, listingFolder);
+    stackBase_ = StackBaseFor(imageSize_, settings_.zeroStackOffset);
+    OutputPass();
 }
 
 void CTOVLinker::LinkingPass()
 {
-    if (Options.debugLinker)
+    if (settings_.traceLinker)
         DebugPrintf("Linker: linking pass");
     LoadOrFind("java/lang/Throwable");
     // Building the tables loads superclasses that nothing else named; such a
@@ -71,8 +69,8 @@ CJavaClass* CTOVLinker::LoadOrFind(const std::string& className)
     auto it = classIndexByName_.find(className);
     if (it != classIndexByName_.end())
         return classes_[it->second].get();
-    auto cls = std::make_unique<CJavaClass>(className, classPath_);
-    if (Options.debugLinker)
+    auto cls = std::make_unique<CJavaClass>(className, settings_.classPath, ClassLoadSettings{settings_.traceClassLoader});
+    if (settings_.traceLinker)
         DebugPrintf("Linker: loading class %s.", className.c_str());
     cls->Load();
     if (static_cast<int>(classes_.size()) >= kMaxClasses)

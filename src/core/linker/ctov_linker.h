@@ -10,6 +10,7 @@
 
 #include "classfile/cjava_class.h"
 #include "classfile/cobject.h"
+#include "linker/link_settings.h"
 #include "linker/native_table.h"
 
 class CImageEmitter;
@@ -65,13 +66,11 @@ public:
     // The linker most recently constructed and still alive (the debugger's link to the program).
     static CTOVLinker* Current();
 
-    // The whole link. mainClassName: slash form or a bare name; classPath: ";"-separated
-    // folders; outputPath: the .tov file (empty: keep the image in memory only);
-    // listingFolder: where tov.out, tov.hex and tov.bin go with debugTOVFile
-    // (empty: the current folder). Raises EError; afterwards the linker must not be used
-    // for download or debugging.
-    void Link(const std::string& mainClassName, const std::string& classPath, const std::string& outputPath,
-              const std::string& listingFolder = "");
+    // The whole link, in memory: the image, and the listing text with settings.listing.
+    // Raises EError; afterwards the linker must not be used for download or debugging
+    // (a listing made up to the failure stays readable).
+    void Link(const LinkSettings& settings);
+    const LinkSettings& Settings() const { return settings_; }
 
     // The loaded class of that name, or loads and appends it (LNK 1 past 255 classes).
     CJavaClass* LoadOrFind(const std::string& className);
@@ -83,7 +82,7 @@ public:
     // --- The linked program ---
     const std::vector<uint8_t>& Image() const { return image_; }
     int ImageSize() const { return imageSize_; }
-    // The text of tov.out (empty unless debugTOVFile was on during the link).
+    // The text of tov.out (empty unless the settings asked for the listing).
     const std::string& Listing() const { return listing_; }
     CJavaClass* MainClass() const { return mainClass_; }
     int ClassCount() const { return static_cast<int>(classes_.size()); }
@@ -143,7 +142,7 @@ private:
     void Layout();
     void RecordInitialisers();
     void FindEntryMethod();
-    void OutputPass(const std::string& outputPath, const std::string& listingFolder);
+    void OutputPass();
 
     // Output pieces.
     void EmitHeader(CImageEmitter& out);
@@ -152,7 +151,6 @@ private:
     void EmitStrings(CImageEmitter& out);
     void TranslateMethod(CImageEmitter& out, CJavaClass& cls, int methodIndex);
     void EmitExceptionTable(CImageEmitter& out, CJavaClass& cls, int methodIndex);
-    void WriteOutputFiles(const std::string& outputPath, const std::string& listingFolder);
 
     // Lookups used by the translation.
     int LaidOutClassOffset(const std::string& className);
@@ -161,8 +159,8 @@ private:
     const CJavaClass* MatchSourceClass(const std::string& sourcePath) const;
     int IndexOf(const CJavaClass* cls) const;
 
+    LinkSettings settings_;
     CJavaClass* mainClass_ = nullptr;
-    std::string classPath_;
     std::vector<std::unique_ptr<CJavaClass>> classes_;
     std::unordered_map<std::string, int> classIndexByName_;
     std::vector<bool> resolved_;

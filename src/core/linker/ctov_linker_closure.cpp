@@ -2,7 +2,6 @@
 #include <string>
 
 #include "app/eerror.h"
-#include "app/options.h"
 #include "app/status.h"
 #include "classfile/java_opcodes.h"
 #include "linker/ctov_linker.h"
@@ -69,7 +68,7 @@ void CTOVLinker::AddClosureString(const std::string& text)
 
 void CTOVLinker::ResolveClass(CJavaClass& cls)
 {
-    if (Options.debugLinker)
+    if (settings_.traceLinker)
         DebugPrintf("Linker: resolving class %s.", cls.ClassName().c_str());
     for (int m = 0; m < cls.MethodCount(); ++m) {
         const uint8_t* code = cls.Code(m);
@@ -108,7 +107,7 @@ void CTOVLinker::ResolveClass(CJavaClass& cls)
                 break;
             }
         });
-        if (Options.debugLinker)
+        if (settings_.traceLinker)
             DebugPrintf("Linker: checking exceptions for %s.", cls.ClassName().c_str());
         for (int e = 0; e < cls.ExceptionTableLength(m); ++e) {
             const ExceptionInfo entry = cls.ExceptionEntryAt(m, e);

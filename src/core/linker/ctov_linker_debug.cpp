@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "app/eerror.h"
-#include "app/options.h"
 #include "app/status.h"
 #include "linker/ctov_linker.h"
 
@@ -71,7 +70,7 @@ SourcePosition CTOVLinker::SourcePositionOfPc(int pc) const
             result.codePosition = pc - offset - PrologueBytes(cls, m);
             result.line = cls.LineOfPc(m, pc);  // JVM 26 without line numbers
             result.fileName = cls.SourceFileName();
-            if (Options.debugLineTranslate)
+            if (settings_.traceLineTranslate)
                 DebugPrintf("Method offset = %d, pc = %d, jPC = %d, line = %d", offset, pc, result.codePosition,
                             result.line);
             return result;

@@ -2,7 +2,6 @@
 #include <cstdint>
 
 #include "app/eerror.h"
-#include "app/options.h"
 #include "app/status.h"
 #include "app/utf_text.h"
 #include "classfile/java_opcodes.h"
@@ -19,7 +18,7 @@ constexpr int kStringRecordBytes = 10;
 
 void CTOVLinker::Layout()
 {
-    if (Options.debugLinker)
+    if (settings_.traceLinker)
         DebugPrintf("Linker: Computing offsets.");
     // 64 bits: the sums of hostile inputs reach the size check at the end without wrapping;
     // offsets stored on the way are cut to 16 bits but never used when the check fails.
@@ -48,7 +47,7 @@ void CTOVLinker::Layout()
         CJavaClass& cls = *classes_[i];
         for (int m = 0; m < cls.MethodCount(); ++m) {
             MethodInfo& method = cls.Method(m);
-            if (Options.debugLinker)
+            if (settings_.traceLinker)
                 DebugPrintf("Offset of %s is %d", cls.MethodName(m).c_str(), static_cast<int>(running));
             method.imageOffset = static_cast<int>(running);
             int64_t bytes = 0;

@@ -1,12 +1,7 @@
-// CTOVLinker: the output pass: header, class and method records, code, strings, and the output files.
-#include <cerrno>
+// CTOVLinker: the output pass: header, class and method records, code and strings.
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <memory>
 
 #include "app/eerror.h"
-#include "app/options.h"
 #include "app/status.h"
 #include "linker/cimage_emitter.h"
 #include "linker/ctov_linker.h"
@@ -16,46 +11,6 @@ namespace {
 
 constexpr uint8_t kRunByte = 164;
 constexpr uint8_t kFormatVersion = 1;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string InFolder(const std::string& folder, const char* name)
-{
-    if (folder.empty())
-        return name;
-    return (std::filesystem::path(folder) / name).string();
-}
-
-// Opens a file for writing; IDE 17 with the name shown and the system's error.
-FilePtr OpenForWriting(const std::string& path, const char* mode, const std::string& shownName)
-{
-    FilePtr f(std::fopen(path.c_str(), mode));
-    if (!f) {
-        const int err = errno;
-        throw EError(ecIDE, 17, shownName, err, std::strerror(err));
-    }
-    return f;
-}
-
-void WriteAll(std::FILE* f, const void* data, size_t size, const std::string& shownName)
-{
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) {
-        const int err = errno;
-        throw EError(ecIDE, 17, shownName, err, std::strerror(err));
-    }
-}
-
-void CloseChecked(FilePtr& f, const std::string& shownName)
-{
-    std::FILE* raw = f.release();
-    if (std::fclose(raw) != 0) {
-        const int err = errno;
-        throw EError(ecIDE, 17, shownName, err, std::strerror(err));
-    }
-}
 
 }  // namespace
 
@@ -69,15 +24,11 @@ int CTOVLinker::LaidOutClassOffset(const std::string& className)
     return classOffsets_[index];
 }
 
-void CTOVLinker::OutputPass(const std::string& outputPath, const std::string& listingFolder)
+void CTOVLinker::OutputPass()
 {
-    if (Options.debugLinker)
+    if (settings_.traceLinker)
         DebugPrintf("Linker: output pass.");
-    const bool listing = Options.debugTOVFile;
-    FilePtr listingFile;
-    if (listing)
-        listingFile = OpenForWriting(InFolder(listingFolder, "tov.out"), "w", "tov.out");
-
+    const bool listing = settings_.listing;
     CImageEmitter out(image_, static_cast<size_t>(imageSize_), listing ? &listing_ : nullptr);
     try {
         EmitHeader(out);
@@ -91,44 +42,12 @@ void CTOVLinker::OutputPass(const std::string& outputPath, const std::string& li
         out.Patch(1, static_cast<uint8_t>(PageCount(imageSize_)));
         if (listing) {
             listing_ += natives_.DispatchListing();
-            listing_ += OpcodeListing(Options.debugJVM2);
+            listing_ += OpcodeListing(settings_.jvm2Listing);
         }
     } catch (...) {
         // The partial listing stays for the developer who reads it.
-        if (listingFile) {
-            std::fwrite(listing_.data(), 1, listing_.size(), listingFile.get());
-            listingFile.reset();
-        }
         image_.clear();
         throw;
-    }
-    try {
-        if (listingFile) {
-            WriteAll(listingFile.get(), listing_.data(), listing_.size(), "tov.out");
-            CloseChecked(listingFile, "tov.out");
-        }
-        WriteOutputFiles(outputPath, listingFolder);
-    } catch (...) {
-        image_.clear();
-        throw;
-    }
-}
-
-void CTOVLinker::WriteOutputFiles(const std::string& outputPath, const std::string& listingFolder)
-{
-    if (!outputPath.empty()) {
-        FilePtr f = OpenForWriting(outputPath, "wb", outputPath);
-        WriteAll(f.get(), image_.data(), image_.size(), outputPath);
-        CloseChecked(f, outputPath);
-    }
-    if (Options.debugTOVFile) {
-        const std::string hex = HexText(image_);
-        FilePtr h = OpenForWriting(InFolder(listingFolder, "tov.hex"), "w", "tov.hex");
-        WriteAll(h.get(), hex.data(), hex.size(), "tov.hex");
-        CloseChecked(h, "tov.hex");
-        FilePtr b = OpenForWriting(InFolder(listingFolder, "tov.bin"), "wb", "tov.bin");
-        WriteAll(b.get(), image_.data(), image_.size(), "tov.bin");
-        CloseChecked(b, "tov.bin");
     }
 }
 

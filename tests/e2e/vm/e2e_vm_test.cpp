@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "linker/ctov_linker.h"
+#include "linker/link_program.h"
 #include "vm/vm_exception_text.h"
 #include "vm/vm_interpreter.h"
 
@@ -52,7 +53,7 @@ public:
 // unhandled-exception line as `corvane vm` prints it.
 std::string RunOnVm(const std::string& program, CTOVLinker& linker, const std::string& classPath = ClassPath())
 {
-    linker.Link(program, classPath, "");
+    linker.Link(MakeLinkSettings(program, classPath));
     CaptureHost host;
     ManualVmClock clock;
     VmInterpreter vm(host, clock);
@@ -129,8 +130,7 @@ protected:
     std::string Tov(const std::string& program, const std::string& classPath = ClassPath())
     {
         std::string path = (dir / (program + ".tov")).string();
-        CTOVLinker linker;
-        linker.Link(program, classPath, path);
+        LinkAndWriteOutputs(MakeLinkSettings(program, classPath), {path, ""});
         return path;
     }
 };

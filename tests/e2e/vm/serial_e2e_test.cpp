@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "classfile/cjava_class.h"
-#include "device/linker_debug_map.h"
+#include "linker/linker_debug_map.h"
 #include "device/tsxcomm.h"
 #include "linker/ctov_linker.h"
 #include "vm/virtual_port.h"
@@ -63,7 +63,7 @@ protected:
 
     void Connect(const std::string& program, const std::string& fixtures = FIXTURES_DIR)
     {
-        linker.Link(program, std::string(CLASSLIB_DIR) + ";" + fixtures, "");
+        linker.Link(LinkSettings{program, {CLASSLIB_DIR, fixtures}});
         image.assign(linker.Image().begin(), linker.Image().begin() + linker.ImageSize());
         map = std::make_unique<LinkerDebugMap>(linker);
         comm.SetDebugMap(map.get());

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/eerror.h"
-#include "app/options.h"
 #include "classfile/cjava_class.h"
 
 namespace {
@@ -54,7 +53,7 @@ void Exercise(CJavaClass& c)
     }
     // The superclass resolves to the class itself when it names itself (a
     // cycle), else to an empty root class.
-    CJavaClass root("java/lang/Object", "");
+    CJavaClass root("java/lang/Object", {});
     static const uint8_t kRoot[] = {0xCA, 0xFE, 0xBA, 0xBE, 0, 3, 0, 45, 0, 3, 1, 0, 16, 'j', 'a', 'v', 'a', '/',
                                     'l', 'a', 'n', 'g', '/', 'O', 'b', 'j', 'e', 'c', 't', 7, 0, 1, 0, 0x21,
                                     0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -73,12 +72,12 @@ void Exercise(CJavaClass& c)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The first byte turns the loader's trace on or off, so its lines are formatted too.
-    Options.debugClassLoader = size > 0 && (data[0] & 1);
+    const ClassLoadSettings settings{size > 0 && (data[0] & 1)};
     if (size > 0) {
         ++data;
         --size;
     }
-    CJavaClass c("T", "");
+    CJavaClass c("T", {}, settings);
     try {
         c.LoadFromBytes(data, size, "/x/T$U.class");
     } catch (const EError&) {

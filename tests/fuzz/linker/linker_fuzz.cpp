@@ -70,13 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::ofstream out(WorkFolder() / "Fuzz.class", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
-    Options = tOptions();
-    Options.debugTOVFile = (flags & 1) != 0;
-    Options.debugLMNative = (flags & 2) != 0;
-    Options.debugLinker = (flags & 4) != 0;
+    LinkSettings settings{"Fuzz", {WorkFolder().string(), LINKER_FUZZ_LIB}};
+    settings.listing = (flags & 1) != 0;
+    settings.lmNatives = (flags & 2) != 0;
+    settings.traceLinker = (flags & 4) != 0;
     CTOVLinker linker;
     try {
-        linker.Link("Fuzz", WorkFolder().string() + ";" + LINKER_FUZZ_LIB, "", WorkFolder().string());
+        linker.Link(settings);
     } catch (const EError&) {
         return 0;
     }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "class_file_builder.h"
+#include "app/class_path.h"
 #include "classfile/cjava_class.h"
 #include "classfile_test_support.h"
 
@@ -42,24 +43,25 @@ protected:
 
 TEST_F(ClassPathSearch, FolderWithAndWithoutTrailingSeparatorInOrder)
 {
-    CJavaClass c("p/Q", Dir("a") + ";" + Dir("b") + "/");
+    CJavaClass c("p/Q", {Dir("a"), Dir("b") + "/"});
     const std::vector<std::string> expected = {Dir("a") + "/p/Q.class", Dir("b") + "/p/Q.class"};
     EXPECT_EQ(c.CandidatePaths(), expected);
 }
 
-TEST_F(ClassPathSearch, EmptyPiecesAreSkipped)
+TEST_F(ClassPathSearch, EmptyPiecesOfAStoredPathAreSkipped)
 {
-    CJavaClass c("Q", ";" + Dir("a") + ";;");
+    CJavaClass c("Q", SplitClassPath(";" + Dir("a") + ";;"));
     EXPECT_EQ(c.CandidatePaths(), std::vector<std::string>{Dir("a") + "/Q.class"});
-    EXPECT_TRUE(CJavaClass("Q", "").CandidatePaths().empty());
+    EXPECT_TRUE(CJavaClass("Q", SplitClassPath("")).CandidatePaths().empty());
+    EXPECT_TRUE(CJavaClass("Q", {""}).CandidatePaths().empty());
 }
 
 TEST_F(ClassPathSearch, FirstFolderThatHoldsTheFileWins)
 {
     WriteClass("a", "fromA");
     WriteClass("b", "fromB");
-    StatusRecorder rec(true);
-    CJavaClass c("p/Q", Dir("a") + ";" + Dir("b"));
+    StatusRecorder rec;
+    CJavaClass c("p/Q", {Dir("a"), Dir("b")}, ClassLoadSettings{true});
     c.Load();
     EXPECT_EQ(c.FieldName(0), "fromA");
     EXPECT_EQ(c.ClassFilePath(), Dir("a") + "/p/Q.class");
@@ -72,8 +74,8 @@ TEST_F(ClassPathSearch, FirstFolderThatHoldsTheFileWins)
 TEST_F(ClassPathSearch, LaterFolderIsTriedWhenTheFirstLacksTheFile)
 {
     WriteClass("b", "fromB");
-    StatusRecorder rec(true);
-    CJavaClass c("p/Q", Dir("a") + ";" + Dir("b") + "/");
+    StatusRecorder rec;
+    CJavaClass c("p/Q", {Dir("a"), Dir("b") + "/"}, ClassLoadSettings{true});
     c.Load();
     EXPECT_TRUE(c.IsLoaded());
     EXPECT_EQ(c.FieldName(0), "fromB");
@@ -87,7 +89,7 @@ TEST_F(ClassPathSearch, FolderNamedLikeTheClassFileIsPassedOver)
 {
     fs::create_directories(root_ / "a" / "p" / "Q.class");
     WriteClass("b", "fromB");
-    CJavaClass c("p/Q", Dir("a") + ";" + Dir("b"));
+    CJavaClass c("p/Q", {Dir("a"), Dir("b")});
     c.Load();
     EXPECT_EQ(c.FieldName(0), "fromB");
 }
@@ -96,7 +98,7 @@ TEST_F(ClassPathSearch, AFolderNamedLikeTheClassFileIsNamedWhenNothingElseIs)
 {
     // The error names the path the user has to fix, not the last one tried.
     fs::create_directories(root_ / "a" / "p" / "Q.class");
-    CJavaClass c("p/Q", Dir("a") + ";" + Dir("b"));
+    CJavaClass c("p/Q", {Dir("a"), Dir("b")});
     EXPECT_EQ(CatchEError([&] { c.Load(); }).Message(),
               "Unable to load class file: `p/Q', '" + Dir("a") + "/p/Q.class (a folder, not a file)'.");
 }
@@ -104,7 +106,7 @@ TEST_F(ClassPathSearch, AFolderNamedLikeTheClassFileIsNamedWhenNothingElseIs)
 TEST_F(ClassPathSearch, AQuotedFolderMayHoldTheSeparator)
 {
     WriteClass("x;y", "fromXY");
-    CJavaClass c("p/Q", "\"" + Dir("x;y") + "\";" + Dir("a"));
+    CJavaClass c("p/Q", SplitClassPath("\"" + Dir("x;y") + "\";" + Dir("a")));
     c.Load();
     EXPECT_EQ(c.ClassFilePath(), Dir("x;y") + "/p/Q.class");
     EXPECT_EQ(c.FieldName(0), "fromXY");
@@ -112,20 +114,20 @@ TEST_F(ClassPathSearch, AQuotedFolderMayHoldTheSeparator)
 
 TEST_F(ClassPathSearch, NoFileNamesTheLastPathTried)
 {
-    CJavaClass c("p/Q", Dir("a") + ";" + Dir("b"));
+    CJavaClass c("p/Q", {Dir("a"), Dir("b")});
     EError e = CatchEError([&] { c.Load(); });
     EXPECT_EQ(e.Category(), ecJVM);
     EXPECT_EQ(e.Number(), 17);
     EXPECT_EQ(e.Message(), "Unable to load class file: `p/Q', '" + Dir("b") + "/p/Q.class'.");
     EXPECT_FALSE(c.IsLoaded());
-    EXPECT_EQ(CatchEError([] { CJavaClass("Q", "").Load(); }).Message(), "Unable to load class file: `Q', ''.");
+    EXPECT_EQ(CatchEError([] { CJavaClass("Q", {}).Load(); }).Message(), "Unable to load class file: `Q', ''.");
 }
 
 TEST_F(ClassPathSearch, FileThatIsNotAClass)
 {
     fs::create_directories(root_ / "a" / "p");
     std::ofstream(root_ / "a" / "p" / "Q.class") << "not a class file";
-    CJavaClass c("p/Q", Dir("a"));
+    CJavaClass c("p/Q", {Dir("a")});
     EXPECT_EERROR(ecJVM, 18, c.Load());
     std::ofstream(root_ / "a" / "p" / "Q.class", std::ios::trunc) << "\xCA\xFE";
     EXPECT_EERROR(ecJVM, 20, c.Load());
@@ -143,7 +145,7 @@ TEST(SourceFileName, FromTheClassFilePath)
     for (const auto& [path, source] : cases) {
         ClassFileBuilder b("T");
         std::vector<uint8_t> bytes = b.Bytes();
-        CJavaClass c("T", "");
+        CJavaClass c("T", {});
         c.LoadFromBytes(bytes.data(), bytes.size(), path);
         EXPECT_EQ(c.SourceFileName(), source) << path;
     }

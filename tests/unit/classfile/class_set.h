@@ -5,11 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "app/class_path.h"
 #include "classfile/cjava_class.h"
 
 class ClassSet {
 public:
-    explicit ClassSet(std::string classPath) : classPath_(std::move(classPath)) {}
+    explicit ClassSet(const std::string& classPath) : classPath_(SplitClassPath(classPath)) {}
 
     CJavaClass& Get(const std::string& name)
     {
@@ -33,6 +34,6 @@ public:
     CJavaClass::LoadOrFindFn loadOrFind = [this](const std::string& name) { return &Get(name); };
 
 private:
-    std::string classPath_;
+    std::vector<std::string> classPath_;
     std::map<std::string, std::unique_ptr<CJavaClass>> classes_;
 };

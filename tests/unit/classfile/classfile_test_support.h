@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/eerror.h"
-#include "app/options.h"
 #include "app/status.h"
 
 // Runs f and returns the EError it raised; fails the test if it raised none.
@@ -34,22 +33,12 @@ inline EError CatchEError(const std::function<void()>& f)
 // Collects the status lines while it lives, with the class-loader trace on or off.
 class StatusRecorder : public StatusSink {
 public:
-    explicit StatusRecorder(bool traceClassLoader = false)
-    {
-        previous_ = SetStatusSink(this);
-        previousTrace_ = Options.debugClassLoader;
-        Options.debugClassLoader = traceClassLoader;
-    }
-    ~StatusRecorder() override
-    {
-        SetStatusSink(previous_);
-        Options.debugClassLoader = previousTrace_;
-    }
+    StatusRecorder() { previous_ = SetStatusSink(this); }
+    ~StatusRecorder() override { SetStatusSink(previous_); }
     void AppendStatusLine(const std::string& text, std::unique_ptr<TLinInfo>) override { lines.push_back(text); }
 
     std::vector<std::string> lines;
 
 private:
     StatusSink* previous_ = nullptr;
-    bool previousTrace_ = false;
 };

@@ -220,8 +220,8 @@ TEST(Fixtures, SourceFileOfAnInnerClass)
 TEST(Fixtures, PackagedClassAlongTheClassPath)
 {
     const std::string missing = kFixtures + "/no-such-folder";
-    StatusRecorder rec(true);
-    CJavaClass c("cfpkg/Packaged", missing + ";" + kFixtures);
+    StatusRecorder rec;
+    CJavaClass c("cfpkg/Packaged", {missing, kFixtures}, ClassLoadSettings{true});
     c.Load();
     EXPECT_EQ(c.ClassFilePath(), kFixtures + "/cfpkg/Packaged.class");
     EXPECT_EQ(c.MethodDescriptor(c.MethodIndex("value", "()I")), "()I");
@@ -229,7 +229,7 @@ TEST(Fixtures, PackagedClassAlongTheClassPath)
     EXPECT_EQ(rec.lines[1], "[Debug] ClassLoader: Trying file `" + missing + "/cfpkg/Packaged.class'");
     EXPECT_EQ(rec.lines[2], "[Debug] ClassLoader: Trying file `" + kFixtures + "/cfpkg/Packaged.class'");
 
-    CJavaClass absent("cfpkg/Absent", missing + ";" + kFixtures);
+    CJavaClass absent("cfpkg/Absent", {missing, kFixtures});
     EXPECT_EQ(CatchEError([&] { absent.Load(); }).Message(),
               "Unable to load class file: `cfpkg/Absent', '" + kFixtures + "/cfpkg/Absent.class'.");
 }

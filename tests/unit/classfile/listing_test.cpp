@@ -12,7 +12,7 @@ namespace {
 // One method whose code holds each listed form once; positions in the comments.
 struct ListingClass {
     uint16_t stringIndex = 0;
-    CJavaClass c{"T", ""};
+    CJavaClass c{"T", {}};
 
     ListingClass()
     {
@@ -136,7 +136,7 @@ TEST(Listing, SwitchTargetsOutsideTheCodeAreSummedWithoutWrapping)
         0xB1,                                      // 40 return
     });
     std::vector<uint8_t> bytes = b.Bytes();
-    CJavaClass c("T", "");
+    CJavaClass c("T", {});
     c.LoadFromBytes(bytes.data(), bytes.size());
     EXPECT_EQ(c.ListInstruction(0, 1).text,
               "   1 tableswitch 0 to 0: default=2147483648 (out of range)\n      0: -2147483647 (out of range)");
@@ -177,7 +177,7 @@ TEST(Listing, ConstantTexts)
     uint16_t mr = b.Ref(10, "A", "run", "()V");
     uint16_t ir = b.Ref(11, "I", "call", "()V");
     uint16_t nt = b.NameAndType("nm", "()V");
-    CJavaClass c("T", "");
+    CJavaClass c("T", {});
     std::vector<uint8_t> bytes = b.Bytes();
     c.LoadFromBytes(bytes.data(), bytes.size());
     const std::vector<std::pair<uint16_t, std::string>> cases = {

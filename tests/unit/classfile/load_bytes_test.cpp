@@ -30,7 +30,7 @@ ClassFileBuilder SmallClass()
 
 TEST(LoadBytes, SmallClassLoads)
 {
-    CJavaClass c("T", "");
+    CJavaClass c("T", {});
     LoadBytes(c, SmallClass().Bytes());
     ASSERT_TRUE(c.IsLoaded());
     EXPECT_EQ(c.FieldCount(), 2);
@@ -55,7 +55,7 @@ TEST(LoadBytes, VersionsFrom45_0To45_3OnlyAreAccepted)
         ClassFileBuilder b = SmallClass();
         b.major = k.major;
         b.minor = k.minor;
-        CJavaClass c("T", "");
+        CJavaClass c("T", {});
         if (k.ok) {
             EXPECT_NO_THROW(LoadBytes(c, b.Bytes())) << k.major << "." << k.minor;
             EXPECT_TRUE(c.IsLoaded());
@@ -72,7 +72,7 @@ TEST(LoadBytes, BadMagicIsNotAClass)
 {
     ClassFileBuilder b = SmallClass();
     b.magic = 0xCAFEBABF;
-    CJavaClass c("p/T", "");
+    CJavaClass c("p/T", {});
     EError e = CatchEError([&] { LoadBytes(c, b.Bytes()); });
     EXPECT_EQ(e.Category(), ecJVM);
     EXPECT_EQ(e.Number(), 18);
@@ -95,18 +95,18 @@ TEST(LoadBytes, EveryTruncationIsCorrupt)
     b.AddMethod(m);
     std::vector<uint8_t> bytes = b.Bytes();
     {
-        CJavaClass whole("T", "");
+        CJavaClass whole("T", {});
         LoadBytes(whole, bytes);
         ASSERT_EQ(whole.MethodCount(), 2);
     }
     for (size_t cut = 0; cut + 2 < bytes.size(); ++cut) {
         std::vector<uint8_t> part(bytes.begin(), bytes.begin() + cut);
-        CJavaClass c("T", "");
+        CJavaClass c("T", {});
         EError e = CatchEError([&] { LoadBytes(c, part); });
         ASSERT_EQ(e.Number(), 20) << "cut at " << cut << ": " << e.Message();
         EXPECT_FALSE(c.IsLoaded());
     }
-    CJavaClass c("T", "");
+    CJavaClass c("T", {});
     EXPECT_EQ(CatchEError([&] { c.LoadFromBytes(nullptr, 0); }).Message(), "Java class file corrupt: `T'.");
 }
 
@@ -115,7 +115,7 @@ TEST(LoadBytes, UnknownTagNamesTheTag)
     for (uint8_t tag : {0, 2, 13, 15, 255}) {
         ClassFileBuilder b("T");
         b.Raw(tag, {0, 0, 0, 0});
-        CJavaClass c("T", "");
+        CJavaClass c("T", {});
         EError e = CatchEError([&] { LoadBytes(c, b.Bytes()); });
         EXPECT_EQ(e.Number(), 21);
         EXPECT_EQ(e.Message(), "Unknown tag (" + std::to_string(tag) + ") in java class file: `T'.");
@@ -126,7 +126,7 @@ TEST(LoadBytes, AnyInterfaceIsRefused)
 {
     ClassFileBuilder b = SmallClass();
     b.interfaceCount = 1;
-    CJavaClass c("T", "");
+    CJavaClass c("T", {});
     EError e = CatchEError([&] { LoadBytes(c, b.Bytes()); });
     EXPECT_EQ(e.Number(), 32);
     EXPECT_EQ(e.Message(), "Interfaces are not currently supported.");
@@ -145,7 +145,7 @@ TEST(LoadBytes, ReferencesOfTheWrongKindAreCorrupt)
     for (const auto& [tag, body] : badEntries) {
         ClassFileBuilder b("T");  // 1 Utf8 "T", 2 Class, 3 Utf8 Object, 4 Class
         b.Raw(tag, body);
-        CJavaClass c("T", "");
+        CJavaClass c("T", {});
         EXPECT_EERROR(ecJVM, 20, LoadBytes(c, b.Bytes()));
     }
     // A field whose name index is a Class entry.
@@ -157,7 +157,7 @@ TEST(LoadBytes, ReferencesOfTheWrongKindAreCorrupt)
         ClassFileBuilder::U16(bytes, v);
     ClassFileBuilder::U16(bytes, 0);
     ClassFileBuilder::U16(bytes, 0);
-    CJavaClass c("T", "");
+    CJavaClass c("T", {});
     EXPECT_EERROR(ecJVM, 20, LoadBytes(c, bytes));
 }
 
@@ -166,7 +166,7 @@ TEST(LoadBytes, ReferencesOfTheWrongKindAreCorrupt)
 TEST(LoadBytes, HugeCountsInAShortFileAreCorrupt)
 {
     std::vector<uint8_t> bytes = {0xCA, 0xFE, 0xBA, 0xBE, 0, 3, 0, 45, 0xFF, 0xFF, 1, 0, 1, 'x'};
-    CJavaClass c("T", "");
+    CJavaClass c("T", {});
     EXPECT_EERROR(ecJVM, 20, LoadBytes(c, bytes));
 
     ClassFileBuilder b("T");
@@ -189,7 +189,7 @@ TEST(LoadBytes, ConstantPoolValues)
     uint16_t i = b.Integer(-7);
     uint16_t f = b.Ref(9, "A", "fld", "I");
     uint16_t nt = b.NameAndType("nm", "()V");
-    CJavaClass c("T", "");
+    CJavaClass c("T", {});
     LoadBytes(c, b.Bytes());
     EXPECT_TRUE(c.IsString(s));
     EXPECT_FALSE(c.IsString(i));
@@ -216,8 +216,8 @@ TEST(LoadBytes, TraceLines)
 {
     ClassFileBuilder b("T");
     b.AddCode({0xB1});
-    StatusRecorder rec(true);
-    CJavaClass c("T", "");
+    StatusRecorder rec;
+    CJavaClass c("T", {}, ClassLoadSettings{true});
     LoadBytes(c, b.Bytes());
     const std::vector<std::string> expected = {
         "[Debug] ClassLoader: class file version 45.3",
@@ -231,7 +231,7 @@ TEST(LoadBytes, TraceLines)
 
     ClassFileBuilder withField = SmallClass();
     rec.lines.clear();
-    CJavaClass d("T", "");
+    CJavaClass d("T", {}, ClassLoadSettings{true});
     LoadBytes(d, withField.Bytes());
     EXPECT_NE(std::find(rec.lines.begin(), rec.lines.end(), "[Debug] ClassLoader: 2 fields"), rec.lines.end());
     EXPECT_NE(std::find(rec.lines.begin(), rec.lines.end(), "[Debug] ClassLoader: field: `s' of type Ljava/lang/String;"),
@@ -278,8 +278,8 @@ TEST(LoadBytes, AttributesAreReadWithinTheirLength)
     at[-2] = static_cast<uint8_t>(odd >> 8);
     at[-1] = static_cast<uint8_t>(odd);
 
-    StatusRecorder rec(true);
-    CJavaClass c("T", "");
+    StatusRecorder rec;
+    CJavaClass c("T", {}, ClassLoadSettings{true});
     c.LoadFromBytes(bytes.data(), bytes.size());
     EXPECT_EQ(c.Field(0).constantValueIndex, constant);
     EXPECT_EQ(c.Field(1).constantValueIndex, 0);
@@ -294,21 +294,21 @@ TEST(LoadBytes, AttributesAreReadWithinTheirLength)
     // A ConstantValue shorter than its index is corrupt.
     std::vector<uint8_t> shortValue = b.Bytes();
     Patch(shortValue, {0, 0, 0, 2, hi, lo}, {0, 0, 0, 1, hi});
-    CJavaClass d("T", "");
+    CJavaClass d("T", {});
     EXPECT_EERROR(ecJVM, 20, d.LoadFromBytes(shortValue.data(), shortValue.size()));
 }
 
 TEST(LoadBytes, TraceIsSilentWhenOff)
 {
-    StatusRecorder rec(false);
-    CJavaClass c("T", "");
+    StatusRecorder rec;
+    CJavaClass c("T", {});
     LoadBytes(c, SmallClass().Bytes());
     EXPECT_TRUE(rec.lines.empty());
 }
 
 TEST(LoadBytes, UnloadReleasesAndAllowsAFreshLoad)
 {
-    CJavaClass c("T", "");
+    CJavaClass c("T", {});
     LoadBytes(c, SmallClass().Bytes());
     c.Unload();
     EXPECT_FALSE(c.IsLoaded());

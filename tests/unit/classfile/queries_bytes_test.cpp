@@ -13,7 +13,7 @@ namespace {
 
 std::unique_ptr<CJavaClass> Load(const ClassFileBuilder& b, const std::string& name = "T")
 {
-    auto c = std::make_unique<CJavaClass>(name, "");
+    auto c = std::make_unique<CJavaClass>(name, std::vector<std::string>{});
     std::vector<uint8_t> bytes = b.Bytes();
     c->LoadFromBytes(bytes.data(), bytes.size());
     return c;

@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "device/linker_debug_map.h"
+#include "linker/linker_debug_map.h"
 #include "device_test_support.h"
 
 namespace {

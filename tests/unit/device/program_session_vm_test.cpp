@@ -6,7 +6,8 @@
 
 #include "app/options.h"
 #include "app/status.h"
-#include "device/linker_debug_map.h"
+#include "linker/link_program.h"
+#include "linker/linker_debug_map.h"
 #include "device/program_session.h"
 #include "vm/virtual_port.h"
 
@@ -63,7 +64,7 @@ protected:
 
     static LinkedProgram Link(const std::string& mainClass)
     {
-        return LinkProgram(mainClass, std::string(CLASSLIB_DIR) + ";" + FIXTURES_DIR, "");
+        return LinkProgram(LinkSettings{mainClass, {CLASSLIB_DIR, FIXTURES_DIR}});
     }
 
     Lines sink;

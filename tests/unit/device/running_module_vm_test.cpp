@@ -10,7 +10,7 @@
 
 #include "app/eerror.h"
 #include "app/status.h"
-#include "device/linker_debug_map.h"
+#include "linker/link_program.h"
 #include "device/tsxcomm.h"
 #include "vm/virtual_port.h"
 
@@ -98,7 +98,7 @@ protected:
         VirtualLine line = port.Line();
         line.paced = GetParam();
         port.SetLine(line);
-        program = LinkProgram("PrintsForever", std::string(CLASSLIB_DIR) + ";" + FIXTURES_DIR, "");
+        program = LinkProgram(LinkSettings{"PrintsForever", {CLASSLIB_DIR, FIXTURES_DIR}});
     }
     ~RunningModule() override
     {

@@ -10,7 +10,7 @@
 #include "app/eerror.h"
 #include "app/options.h"
 #include "app/status.h"
-#include "device/linker_debug_map.h"
+#include "linker/link_program.h"
 #include "device/program_session.h"
 #include "device/tsxcomm.h"
 #include "counting_port.h"
@@ -316,7 +316,7 @@ TEST_F(VirtualFaults, ForeignDeviceIsIDE47)
 TEST_F(VirtualFaults, PulledCableEndsTheRunWithinASecond)
 {
     ProgramSession session(counted, link);
-    session.SetProgram(LinkProgram("PrintsForever", std::string(CLASSLIB_DIR) + ";" + FIXTURES_DIR, ""));
+    session.SetProgram(LinkProgram(LinkSettings{"PrintsForever", {CLASSLIB_DIR, FIXTURES_DIR}}));
     session.Connect();
     session.Download(DownloadMode::Run);
     session.Reset(true);

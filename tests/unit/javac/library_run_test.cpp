@@ -52,7 +52,7 @@ std::string OnJvm(const std::string& mainClass) {
 std::string OnVirtualModule(const std::string& mainClass, const std::string& input = "") {
   CTOVLinker linker;
   try {
-    linker.Link(mainClass, std::string(CHECK_DIR) + ";" + CLASSLIB_DIR, "");
+    linker.Link(LinkSettings{mainClass, {CHECK_DIR, CLASSLIB_DIR}});
   } catch (const EError& e) {
     return "link failed: " + e.ReportText();
   }

@@ -25,7 +25,7 @@ TEST_P(LibraryLinkTest, Links) {
   const LinkCase& c = GetParam();
   CTOVLinker linker;
   try {
-    linker.Link(c.mainClass, std::string(c.folder) + ";" + CLASSLIB_DIR, "");
+    linker.Link(LinkSettings{c.mainClass, {c.folder, CLASSLIB_DIR}});
   } catch (const EError& e) {
     FAIL() << c.mainClass << ": " << e.ReportText();
   }

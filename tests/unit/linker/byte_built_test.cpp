@@ -40,7 +40,7 @@ protected:
         b.AddMethod(Code(0x0008, "main", "()V", std::move(code)));
         Write("M", b);
     }
-    std::unique_ptr<CTOVLinker> LinkM() { return Link("M", Temp() + ";" + FixtureDir("linker")); }
+    std::shared_ptr<const CTOVLinker> LinkM() { return Link("M", Temp() + ";" + FixtureDir("linker")); }
     std::vector<uint8_t> MainCode(const CTOVLinker& linker)
     {
         const CJavaClass& m = *ClassNamed(linker, "M");

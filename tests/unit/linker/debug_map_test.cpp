@@ -12,7 +12,7 @@ protected:
         const int m = MethodNamed(cls, method);
         return linker->SourcePositionOfPc(cls.Method(m).imageOffset + pcOffset).line;
     }
-    std::unique_ptr<CTOVLinker> linker;
+    std::shared_ptr<const CTOVLinker> linker;
 };
 
 TEST_F(DebugMap, PcToSourceLine)
@@ -54,8 +54,8 @@ TEST_F(DebugMap, PcToSourceLine)
 
 TEST_F(DebugMap, TraceOfThePcTranslation)
 {
-    linker = Link("Lines", FixturePath("linker"));
     Options.debugLineTranslate = true;
+    linker = Link("Lines", FixturePath("linker"));
     RecordingSink sink;
     const CJavaClass& lines = *ClassNamed(*linker, "Lines");
     const int code = lines.Method(MethodNamed(lines, "main")).imageOffset;

@@ -119,19 +119,19 @@ TEST_F(LinkErrors, TheDeveloperNativeTable)
 
 TEST_F(LinkErrors, UnwritableOutputIsIde17WithTheSystemText)
 {
-    CTOVLinker linker;
     try {
-        linker.Link("Bytes", FixturePath("linker"), (dir_ / "no_such_folder" / "Bytes.tov").string(), Temp());
+        LinkAndWriteOutputs(MakeLinkSettings("Bytes", FixturePath("linker")),
+                            {(dir_ / "no_such_folder" / "Bytes.tov").string(), Temp()});
         FAIL() << "the image could not be written";
     } catch (const EError& e) {
         EXPECT_EQ(e.Category(), ecIDE);
         EXPECT_EQ(e.Number(), 17);
         EXPECT_NE(e.Message().find("No such file or directory"), std::string::npos) << e.Message();
     }
-    Options.debugTOVFile = true;
-    CTOVLinker second;
+    LinkSettings listed = MakeLinkSettings("Bytes", FixturePath("linker"));
+    listed.listing = true;
     try {
-        second.Link("Bytes", FixturePath("linker"), "", (dir_ / "missing").string());
+        LinkAndWriteOutputs(listed, {"", (dir_ / "missing").string()});
         FAIL() << "tov.out could not be written";
     } catch (const EError& e) {
         EXPECT_EQ(e.Number(), 17);

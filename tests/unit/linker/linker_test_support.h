@@ -14,6 +14,7 @@
 #include "app/options.h"
 #include "app/status.h"
 #include "linker/ctov_linker.h"
+#include "linker/link_program.h"
 
 namespace linker_test {
 
@@ -55,12 +56,13 @@ protected:
     }
     std::string Temp() const { return dir_.string(); }
 
-    // Links main with the class path; image and listing files land in the temporary folder.
-    std::unique_ptr<CTOVLinker> Link(const std::string& main, const std::string& classPath)
+    // Links main with the class path and the flags the test set in Options; image and
+    // listing files land in the temporary folder.
+    std::shared_ptr<const CTOVLinker> Link(const std::string& main, const std::string& classPath)
     {
-        auto linker = std::make_unique<CTOVLinker>();
-        linker->Link(main, classPath, (dir_ / (main + ".tov")).string(), dir_.string());
-        return linker;
+        return LinkAndWriteOutputs(LinkSettingsFromOptions(Options, main, classPath),
+                                   {(dir_ / (main + ".tov")).string(), dir_.string()})
+            .linker;
     }
 
     // The catalogue key of the error a link raises, as "LNK 3"; "" when it links.

@@ -24,7 +24,7 @@ protected:
         const auto& image = linker->Image();
         return std::vector<uint8_t>(image.begin() + start, image.begin() + start + bytes->CodeLength(m));
     }
-    std::unique_ptr<CTOVLinker> linker;
+    std::shared_ptr<const CTOVLinker> linker;
     CJavaClass* bytes = nullptr;
 };
 

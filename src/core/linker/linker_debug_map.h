@@ -1,10 +1,9 @@
 #pragma once
 // LinkerDebugMap: the device link's view of a linked program (class names, source lines, opcode names) over CTOVLinker.
 
-#include <memory>
+#include <string>
 
-#include "device/sxcomm_links.h"
-#include "device/linked_program.h"
+#include "linker/device_debug_map.h"
 
 class CTOVLinker;
 
@@ -24,6 +23,3 @@ private:
 // The name the module's unknown-bytecode report shows for a device opcode: the Java
 // mnemonic of its dispatch-table row; empty when the byte lies outside the table.
 std::string DeviceOpcodeMnemonic(int deviceOpcode);
-
-// Links with a fresh CTOVLinker and keeps it alive with the debug map (the test-mode linker).
-LinkedProgram LinkProgram(const std::string& mainClass, const std::string& classPath, const std::string& outputName);

@@ -1,6 +1,6 @@
 // The linked program's queries for the device link's message handling.
 
-#include "device/linker_debug_map.h"
+#include "linker/linker_debug_map.h"
 
 #include "app/eerror.h"
 #include "classfile/java_opcodes.h"
@@ -38,27 +38,4 @@ std::string DeviceOpcodeMnemonic(int deviceOpcode)
 {
     int javaOpcode = JavaOpcodeOfDevice(deviceOpcode);
     return javaOpcode < 0 ? "" : JavaOpcodeName(javaOpcode);
-}
-
-namespace {
-
-// Owns the linker behind its debug map.
-class OwningDebugMap : public LinkerDebugMap {
-public:
-    explicit OwningDebugMap(std::unique_ptr<CTOVLinker> linker) : LinkerDebugMap(*linker), linker_(std::move(linker)) {}
-
-private:
-    std::unique_ptr<CTOVLinker> linker_;
-};
-
-} // namespace
-
-LinkedProgram LinkProgram(const std::string& mainClass, const std::string& classPath, const std::string& outputName)
-{
-    auto linker = std::make_unique<CTOVLinker>();
-    linker->Link(mainClass, classPath, outputName);
-    LinkedProgram program;
-    program.image.assign(linker->Image().begin(), linker->Image().begin() + linker->ImageSize());
-    program.debugMap = std::make_shared<OwningDebugMap>(std::move(linker));
-    return program;
 }
