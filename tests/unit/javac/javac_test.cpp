@@ -357,6 +357,8 @@ TEST_F(JavacTest, ModuleLimitsAreErrorsAtTheirSourcePosition) {
        "values of type long"},
       {"DoubleCast", "public class DoubleCast {\n  static int f(int x) { return (int) (double) x; }\n}\n",
        "2:39:2:44", "values of type double"},
+      {"FoldedLong", "public class FoldedLong {\n  static int f() { return (int) (long) 3; }\n}\n", "2:34:2:37",
+       "values of type long"},
       {"FloatArray", "public class FloatArray {\n  Object a = new float[3];\n}\n", "2:18:2:22", "values of type float"},
       {"MultiNew", "public class MultiNew {\n  Object a = new int[2][3];\n}\n", "2:14:2:26",
        "cannot create an array of several dimensions at once"},
@@ -383,13 +385,13 @@ TEST_F(JavacTest, ModuleLimitsAreErrorsAtTheirSourcePosition) {
     RunResult r = Javac({"+E", "-g", "-nowarn", file, "-classpath", CLASSLIB_DIR});
     EXPECT_EQ(r.exitCode, 1) << r.output;
     std::vector<std::string> lines = Lines(r.output);
-    bool found = false;
+    int found = 0;  // once: a construct is reported once, however it is nested
     for (size_t i = 0; i + 1 < lines.size(); ++i)
       if (lines[i] == file + ":" + c.location + ":" &&
           std::regex_search(lines[i + 1], std::regex("^ +Semantic Error: ")) &&
           lines[i + 1].find(c.message) != std::string::npos)
-        found = true;
-    EXPECT_TRUE(found) << r.output;
+        ++found;
+    EXPECT_EQ(found, 1) << r.output;
     EXPECT_FALSE(fs::exists(dir_ / "limits" / (std::string(c.name) + ".class")));
   }
 }

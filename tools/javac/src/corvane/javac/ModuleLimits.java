@@ -64,6 +64,8 @@ final class ModuleLimits extends ASTVisitor {
     private final List<DefaultProblem> found = new ArrayList<>();
     /** Inside the initialiser of a static constant: it becomes no code. */
     private FieldDeclaration constantField;
+    /** The outermost constant expression being walked, whose value was checked. */
+    private Expression constantRoot;
 
     private ModuleLimits(CompilationUnitDeclaration unit) {
         this.unit = unit;
@@ -203,55 +205,82 @@ final class ModuleLimits extends ASTVisitor {
     // int constants: a value beyond 16 bits would need a constant-pool entry the module cannot load.
 
     /**
-     * Checks the outermost constant expression (the value the code holds)
-     * and keeps its parts from being checked again; false for a constant.
+     * Checks the outermost constant expression (the value the code holds),
+     * not its parts again; long, float and double inside it are reported
+     * at their literals and type names all the same.
      */
-    private boolean checkConstant(Expression e) {
+    private boolean enterConstant(Expression e) {
         Constant c = e.constant;
-        if (c == null || c == Constant.NotAConstant)
+        if (constantRoot != null || c == null || c == Constant.NotAConstant)
             return true;
-        if (c.typeID() == TypeIds.T_long || c.typeID() == TypeIds.T_float || c.typeID() == TypeIds.T_double) {
-            report(e, "The module does not support values of type " + c.typeName());
-        } else if (constantField == null && (c.typeID() == TypeIds.T_int || c.typeID() == TypeIds.T_char)) {
+        constantRoot = e;
+        if (constantField == null && (c.typeID() == TypeIds.T_int || c.typeID() == TypeIds.T_char)) {
             int v = c.intValue();
             if (v < -32768 || v > 32767)
                 report(e, "The module's int values have 16 bits: the constant " + v
                         + " lies outside -32768 to 32767");
         }
-        return false;
+        return true;
+    }
+
+    private void leaveConstant(Expression e) {
+        if (constantRoot == e)
+            constantRoot = null;
     }
 
     @Override
-    public boolean visit(IntLiteral e, BlockScope scope) { return checkConstant(e); }
+    public boolean visit(IntLiteral e, BlockScope scope) { return enterConstant(e); }
 
     @Override
-    public boolean visit(CharLiteral e, BlockScope scope) { return checkConstant(e); }
+    public void endVisit(IntLiteral e, BlockScope scope) { leaveConstant(e); }
 
     @Override
-    public boolean visit(BinaryExpression e, BlockScope scope) { return checkConstant(e); }
+    public boolean visit(CharLiteral e, BlockScope scope) { return enterConstant(e); }
 
     @Override
-    public boolean visit(UnaryExpression e, BlockScope scope) { return checkConstant(e); }
+    public void endVisit(CharLiteral e, BlockScope scope) { leaveConstant(e); }
 
     @Override
-    public boolean visit(ConditionalExpression e, BlockScope scope) { return checkConstant(e); }
+    public boolean visit(BinaryExpression e, BlockScope scope) { return enterConstant(e); }
 
     @Override
-    public boolean visit(CastExpression e, BlockScope scope) {
-        // The cast's type is checked for long, float and double all the same.
-        if (e.type != null)
-            e.type.traverse(this, scope);
-        return checkConstant(e);
-    }
+    public void endVisit(BinaryExpression e, BlockScope scope) { leaveConstant(e); }
 
     @Override
-    public boolean visit(SingleNameReference e, BlockScope scope) { return checkConstant(e); }
+    public boolean visit(UnaryExpression e, BlockScope scope) { return enterConstant(e); }
 
     @Override
-    public boolean visit(QualifiedNameReference e, BlockScope scope) { return checkConstant(e); }
+    public void endVisit(UnaryExpression e, BlockScope scope) { leaveConstant(e); }
 
     @Override
-    public boolean visit(FieldReference e, BlockScope scope) { return checkConstant(e); }
+    public boolean visit(ConditionalExpression e, BlockScope scope) { return enterConstant(e); }
+
+    @Override
+    public void endVisit(ConditionalExpression e, BlockScope scope) { leaveConstant(e); }
+
+    @Override
+    public boolean visit(CastExpression e, BlockScope scope) { return enterConstant(e); }
+
+    @Override
+    public void endVisit(CastExpression e, BlockScope scope) { leaveConstant(e); }
+
+    @Override
+    public boolean visit(SingleNameReference e, BlockScope scope) { return enterConstant(e); }
+
+    @Override
+    public void endVisit(SingleNameReference e, BlockScope scope) { leaveConstant(e); }
+
+    @Override
+    public boolean visit(QualifiedNameReference e, BlockScope scope) { return enterConstant(e); }
+
+    @Override
+    public void endVisit(QualifiedNameReference e, BlockScope scope) { leaveConstant(e); }
+
+    @Override
+    public boolean visit(FieldReference e, BlockScope scope) { return enterConstant(e); }
+
+    @Override
+    public void endVisit(FieldReference e, BlockScope scope) { leaveConstant(e); }
 
     @Override
     public boolean visit(CaseStatement s, BlockScope scope) {
