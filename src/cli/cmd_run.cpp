@@ -125,9 +125,13 @@ int RunRun(const std::vector<std::string>& args)
     if (outcome.stage == SessionOutcome::Stage::Connect)
         throw CliFailure(CliExitCodeFor(e.Category(), e.Number()), StripLineEnd(e.ReportText()) + " " + device.PortsTried());
     // A report the link could not place (an exception of no known class, an
-    // unknown bytecode) ended the program just as badly; its line is out.
-    if (outcome.reported)
+    // unknown bytecode) ended the program just as badly. Its line is out when the
+    // link handled it while serving; one that came inside a wait is shown here.
+    if (outcome.stage == SessionOutcome::Stage::Run && outcome.kind == SessionOutcome::Kind::Error) {
+        if (!outcome.reported)
+            e.Report();
         throw CliFailure(kExitProgramThrew, "the program ended with an error");
+    }
     throw e;
 }
 
