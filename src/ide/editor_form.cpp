@@ -147,6 +147,8 @@ TEditorForm::TEditorForm(TEditorFormServices services, QWidget* parent)
 
 TEditorForm::~TEditorForm()
 {
+    if (ShutdownHook)
+        ShutdownHook();
     if (GetStatusSink() == StatusList)
         SetStatusSink(nullptr);
     // Documents go first, while the highlighter they listen to still exists.

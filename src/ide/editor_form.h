@@ -187,6 +187,8 @@ public:
     std::function<void(const tOptions&)> ShowEditorOptionsHook;      // the options dialog's controls
     std::function<void(const TDesktopPlacement&)> ApplyPlacementHook; // the debugger and terminal windows
     std::function<void()> DisconnectSerialPortHook;
+    // First thing when the window goes, while its port and lists still exist (the session lets go of them).
+    std::function<void()> ShutdownHook;
 
     // --- parts of the window -------------------------------------------
     TZORVTabControl* EditorTab = nullptr;

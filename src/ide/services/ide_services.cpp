@@ -8,6 +8,7 @@
 #include "app/eerror.h"
 #include "app/options.h"
 #include "app/settings_store.h"
+#include "build/tbuild_commands.h"
 #include "build/tcompile_command.h"
 #include "editor_form.h"
 #include "ide_prompter.h"
@@ -123,6 +124,27 @@ TIdeServices InstallIdeServices(TEditorForm& form)
     s.compile = new TCompileCommand(form, [f] { return ::BuildClassPath(f->ProjectSource()); });
     TCompileCommand* compile = s.compile;
     form.SetActionHandler(A::CompileFile, [compile] { compile->CompileFileExecute(); });
+
+    // Link, Program, Download, Messages, Reset, Test Connection and the session they leave.
+    s.build = new TBuildCommands(form, *compile);
+    TBuildCommands* build = s.build;
+    form.ShutdownHook = [build] { build->Shutdown(); };
+    // A window given its own session services (tests) keeps them.
+    if (!form.Services().SessionState)
+        form.Services().SessionState = [build] {
+            TEditorFormServices::Session state;
+            state.hasDeviceLink = build->HasDeviceLink();
+            state.deviceRunning = build->DeviceRunning();
+            return state;
+        };
+    if (!form.Services().EndDebug)
+        form.Services().EndDebug = [build] { build->EndDebug(); };
+    form.SetActionHandler(A::Link, [build] { build->LinkClick(); });
+    form.SetActionHandler(A::Program, [build] { build->ProgramExecute(); });
+    form.SetActionHandler(A::Download, [build] { build->DownloadClick(); });
+    form.SetActionHandler(A::ShowMessage, [build] { build->ShowMessageExecute(); });
+    form.SetActionHandler(A::ResetButton, [build] { build->ToolButton1Click(); });
+    form.SetActionHandler(A::TestCon, [build] { build->TestConExecute(); });
 
     // Window services.
     form.SetActionHandler(A::SaveDesktop, [f] { SaveDesktop(*f); });

@@ -3,6 +3,7 @@
 
 #include <string>
 
+class TBuildCommands;
 class TCompileCommand;
 class TEditorForm;
 class TFileDropHandler;
@@ -20,6 +21,7 @@ struct TIdeServices {
     TSearchController* search = nullptr;
     TFileDropHandler* drops = nullptr;
     TCompileCommand* compile = nullptr;
+    TBuildCommands* build = nullptr;
     TIdentifyForm* identify = nullptr;
     TEditorForm* form = nullptr;
 
@@ -31,6 +33,7 @@ struct TIdeServices {
 // shows the editor options in the options dialog). Gives the window's
 // commands their handlers: Insert Template, Print, Save Desktop, Find and
 // Replace, Find Again, Show Code Templates, Open Class at Cursor, the four
-// project and options commands, Compile, Identify, Help and About; makes the page projects load
+// project and options commands, Compile, Link, Program, Download, Messages,
+// the tool-bar Reset, Test Connection, Identify, Help and About; makes the page projects load
 // with their documents, and files dropped on the window open.
 TIdeServices InstallIdeServices(TEditorForm& form);

@@ -1,0 +1,103 @@
+#pragma once
+// TBuildCommands: the window's Link, Program, Download, Messages, Reset and Test Connection commands and the session they leave.
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <string>
+
+#include "linker/linked_program.h"
+#include "device/program_session.h"
+#include "device/sxcomm_links.h"
+
+class CommPort;
+class CZORVSource;
+class LinkThread;
+class QTimer;
+class TCompileCommand;
+class TEditorForm;
+class TProgressForm;
+
+// Where the running program's terminal goes: the terminal window, or a test's sink.
+class TProgramTerminal : public TerminalLink {
+public:
+    virtual void ClearTerminal() = 0;
+    virtual void ShowTerminal() = 0;
+    virtual void HideTerminal() {}
+};
+
+// Holds the window's linker and device link (a program session on the
+// window's serial port) and at most one job on the worker thread. The
+// commands run on the window's thread; the job routines on the worker, which
+// hands every window access back to the window's thread.
+class TBuildCommands : public QObject {
+    Q_OBJECT
+public:
+    TBuildCommands(TEditorForm& form, TCompileCommand& compile);
+    ~TBuildCommands() override;
+
+    // Not owned; null drops the program's text. Set on the window's thread between jobs.
+    void SetTerminal(TProgramTerminal* terminal) { terminal_ = terminal; }
+
+    // --- commands (window's thread) -------------------------------------
+    void LinkClick();
+    void ProgramExecute();
+    void DownloadClick();
+    void ShowMessageExecute();
+    void VirtualProgramExecute();
+    void ToolButton1Click();
+    void TestConExecute();
+    // Ends any debug session: frees the device link (closing the port) and the linker.
+    void EndDebug();
+
+    // --- state -----------------------------------------------------------
+    bool HasDeviceLink() const { return linkHeld_; }
+    bool HasLinker() const { return linkerHeld_; }
+    // The device link reports the program running (false while a job runs).
+    bool DeviceRunning() const;
+    bool JobRunning() const;
+    // Waits for a running job to end, serving the window's events meanwhile.
+    void WaitForJob();
+    TProgressForm& Progress() { return *progress_; }
+    QPointer<LinkThread> WorkerThread;
+
+    // The serial receive handler: the bytes the module sent outside a command.
+    void DebugPortReceiveData(const uint8_t* data, size_t size);
+
+    // --- the job's side (LinkThread) ------------------------------------
+    void BuildAndDownload(LinkThread& job, bool startDebugger, bool skipDownload);
+    void AttachRoutine(LinkThread& job);
+    void FileDownload(LinkThread& job, bool debug);
+    void DetachReceiveHandler();
+    void AttachReceiveHandler();
+    // On the window's thread at the job's end: the handler back, the held objects known.
+    void JobFinished(bool attached);
+    void WorkerThreadEnded(LinkThread* thread);
+    // Waits for the job, frees the session and lets go of the port (before the window's port goes).
+    void Shutdown();
+
+private:
+    class TerminalRelay;
+
+    // Links the document's program (the .tov beside it) with the build class path.
+    std::unique_ptr<LinkedProgram> LinkCurrent(const std::string& sourcePath, const std::string& classPath);
+    void StartJob(int job, bool startDebugger, bool skipDownload);
+    void ClearBreakpoints();
+    void FreeDeviceLink();
+    // A new device link on the window's port, with the window's link settings.
+    void NewDeviceLink(LinkThread* job);
+    void ClearTerminal();
+
+    TEditorForm& form_;
+    TCompileCommand& compile_;
+    TProgressForm* progress_ = nullptr;
+    QTimer* pollTimer_ = nullptr;
+    TProgramTerminal* terminal_ = nullptr;
+    std::unique_ptr<TerminalRelay> relay_;
+    std::unique_ptr<LinkedProgram> Linker;
+    std::unique_ptr<ProgramSession> JVM;
+    // What the window's thread may read while a job owns Linker and JVM.
+    bool linkHeld_ = false;
+    bool linkerHeld_ = false;
+    CommPort* attachedTo_ = nullptr;  // the port the receive handler hangs on
+};

@@ -1,0 +1,303 @@
+// The window's Program, Link, Download, Cancel and Test Connection commands on the virtual module.
+#include "vm/virtual_port.h"
+
+#include <QAction>
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+
+#include "app/options.h"
+#include "build/tbuild_commands.h"
+#include "build/tprogress_form.h"
+#include "debug_port.h"
+#include "editor_form.h"
+#include "ide_test_support.h"
+#include "platform/comm_port_router.h"
+#include "services/ide_services.h"
+#include "status_list.h"
+#include "zorv_source.h"
+
+namespace {
+
+// The window's port, counting what the window does with it.
+class CountingPort : public CommPort {
+public:
+    explicit CountingPort(std::unique_ptr<CommPort> inner) : inner_(std::move(inner)) {}
+    std::atomic<int> opens{0};
+    std::atomic<size_t> written{0};
+    CommPort& Inner() { return *inner_; }
+
+    void SelectPort(int number) override { inner_->SelectPort(number); }
+    int SelectedPort() const override { return inner_->SelectedPort(); }
+    bool Open() override
+    {
+        ++opens;
+        return inner_->Open();
+    }
+    void Close() override { inner_->Close(); }
+    bool IsOpen() const override { return inner_->IsOpen(); }
+    std::string ErrorText() const override { return inner_->ErrorText(); }
+    size_t Write(const uint8_t* data, size_t size) override
+    {
+        written += size;
+        return inner_->Write(data, size);
+    }
+    size_t BytesWaiting() override { return inner_->BytesWaiting(); }
+    bool ReadByte(uint8_t& byte) override { return inner_->ReadByte(byte); }
+    bool WaitForData(int timeoutMs) override { return inner_->WaitForData(timeoutMs); }
+    void SetDTR(bool on) override { inner_->SetDTR(on); }
+    void SetRTS(bool on) override { inner_->SetRTS(on); }
+    bool DSR() override { return inner_->DSR(); }
+    void AttachChunkHandler(ChunkHandler handler) override { inner_->AttachChunkHandler(std::move(handler)); }
+    void DetachChunkHandler() override { inner_->DetachChunkHandler(); }
+    void PollEvents() override { inner_->PollEvents(); }
+
+private:
+    std::unique_ptr<CommPort> inner_;
+};
+
+// The terminal window as the build commands see it.
+class TerminalSink : public TProgramTerminal {
+public:
+    QString text;
+    int clears = 0;
+    int shows = 0;
+    void AppendTerminalText(const std::string& t) override { text += QString::fromStdString(t); }
+    void ClearTerminal() override
+    {
+        ++clears;
+        text.clear();
+    }
+    void ShowTerminal() override { ++shows; }
+};
+
+}  // namespace
+
+class BuildCommandsTest : public QObject {
+    Q_OBJECT
+    TestSettings settings;
+    TestPrompter prompter;
+    TerminalSink terminal;
+    std::unique_ptr<TEditorForm> form;
+    TBuildCommands* build = nullptr;
+    CountingPort* port = nullptr;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    VirtualPort& Module()
+    {
+        auto* router = dynamic_cast<CommPortRouter*>(&port->Inner());
+        return *dynamic_cast<VirtualPort*>(router->VirtualBackend());
+    }
+    void SetLine(bool powered, bool paced)
+    {
+        VirtualLine line = Module().Line();
+        line.powered = powered;
+        line.paced = paced;
+        Module().SetLine(line);
+    }
+    QString writeFile(const QString& name, const QByteArray& text)
+    {
+        QFile f(dir->filePath(name));
+        [&] { QVERIFY(f.open(QIODevice::WriteOnly)); }();
+        f.write(text);
+        return dir->filePath(name);
+    }
+    void trigger(ActionId id)
+    {
+        form->ActionList1Update();
+        QAction* a = form->action(id);
+        QVERIFY(a->isEnabled());
+        QVERIFY(!a->toolTip().contains("not available"));
+        a->trigger();
+    }
+    bool waitForJob() { return QTest::qWaitFor([&] { return !build->JobRunning(); }, 60000); }
+    QString lines() const { return form->StatusList->Lines().join('\n'); }
+
+    static QByteArray Printer(const QString& name, int count)
+    {
+        QByteArray s = "public class " + name.toUtf8() + " {\n    public static void main() {\n";
+        for (int i = 1; i <= count; ++i)
+            s += "        System.out.println(\"line " + QByteArray::number(i) + "\");\n";
+        return s + "    }\n}\n";
+    }
+    static QString Expected(int count)
+    {
+        QString s;
+        for (int i = 1; i <= count; ++i)
+            s += QString("line %1\n").arg(i);
+        return s;
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        Options.CompilerPath = CORVANE_BIN_DIR "/corvane-javac";
+        Options.ClassPath = CORVANE_LIB_DIR;
+        // COM1 is the virtual module; COM2 names no device here.
+        Options.NumValidPorts = 2;
+        Options.ValidPorts[0] = 1;
+        Options.ValidPorts[1] = 2;
+        Options.DebugPort = 0;
+        Options.debugComLevel = 0;
+        prompter = {};
+        terminal = {};
+        TEditorFormServices s;
+        s.prompter = &prompter;
+        form = std::make_unique<TEditorForm>(s);
+        build = InstallIdeServices(*form).build;
+        QVERIFY(build);
+        build->SetTerminal(&terminal);
+        auto counting = std::make_unique<CountingPort>(MakeDebugPort());
+        port = counting.get();
+        form->SetDebugPort(std::move(counting));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup()
+    {
+        build->WaitForJob();
+        form.reset();
+        build = nullptr;
+        port = nullptr;
+    }
+
+    void programRunsTheProgramAndItsTextReachesTheTerminalInOrder()
+    {
+        QVERIFY(QFile::copy(CORVANE_SOURCE_DIR "/examples/HelloWorld.java", dir->filePath("HelloWorld.java")));
+        form->OpenOrActivate(dir->filePath("HelloWorld.java"));
+        trigger(ActionId::Program);
+        QVERIFY(QTest::qWaitFor([&] { return terminal.text == "Hello, World!\n"; }, 30000));
+        QVERIFY2(lines().isEmpty(), qPrintable(lines()));
+        QVERIFY(QFile::exists(dir->filePath("HelloWorld.tov")));
+
+        // The session stays with the window, and the terminal goes on working.
+        writeFile("Lines.java", Printer("Lines", 40));
+        form->OpenOrActivate(dir->filePath("Lines.java"));
+        trigger(ActionId::Program);
+        QVERIFY2(QTest::qWaitFor([&] { return terminal.text == Expected(40); }, 30000),
+                 qPrintable(terminal.text + lines()));
+        QCOMPARE(terminal.clears, 2);
+        QVERIFY(build->HasDeviceLink());
+        QVERIFY(form->Services().SessionState().hasDeviceLink);
+        QVERIFY(!build->Progress().isVisible());
+    }
+
+    void anUnhandledExceptionIsListedWithItsSourceLine()
+    {
+        QVERIFY(QFile::copy(CORVANE_SOURCE_DIR "/tests/gui/programs/DividesByZero.java",
+                            dir->filePath("DividesByZero.java")));
+        form->OpenOrActivate(dir->filePath("DividesByZero.java"));
+        trigger(ActionId::Program);
+        QVERIFY2(QTest::qWaitFor([&] { return lines().contains("at line 4"); }, 30000), qPrintable(lines()));
+        QCOMPARE(terminal.text, QString("dividing\n"));
+    }
+
+    void programStopsBeforeThePortWhenSaveOrCompileFails_data()
+    {
+        QTest::addColumn<bool>("untitled");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("cancelled name") << true << "[ Error IDE-0044] File must be saved before compiling.";
+        QTest::newRow("compile error") << false << "[Java Error] Broken.java(3):";
+    }
+    void programStopsBeforeThePortWhenSaveOrCompileFails()
+    {
+        QFETCH(bool, untitled);
+        QFETCH(QString, expected);
+        if (untitled) {
+            form->NewDocument({});
+            form->ActiveEditor()->setText("public class Untitled {\n    public static void main() {}\n}\n");
+        } else {
+            writeFile("Broken.java", "public class Broken {\n    public static void main() {\n"
+                                     "        int count = \"text\";\n    }\n}\n");
+            form->OpenOrActivate(dir->filePath("Broken.java"));
+        }
+        trigger(ActionId::Program);
+        QVERIFY2(lines().startsWith(expected), qPrintable(lines()));
+        QCOMPARE(prompter.saveDialogs, untitled ? 1 : 0);
+        QVERIFY(!build->JobRunning());
+        QCOMPARE(port->opens.load(), 0);
+        QVERIFY(!build->HasDeviceLink());
+    }
+
+    void downloadRunsATovFileWithoutCompiling()
+    {
+        writeFile("Lines.java", Printer("Lines", 3));
+        form->OpenOrActivate(dir->filePath("Lines.java"));
+        trigger(ActionId::Link);
+        QVERIFY2(lines().isEmpty(), qPrintable(lines()));
+        QVERIFY(build->HasLinker());
+        QCOMPARE(port->opens.load(), 0);  // Link leaves the module alone
+        const QString tov = dir->filePath("Lines.tov");
+        QVERIFY(QFile::exists(tov));
+
+        // No compiler and no source: only the image can run.
+        Options.CompilerPath = dir->filePath("nowhere/corvane-javac").toStdString();
+        QFile::remove(dir->filePath("Lines.java"));
+        prompter.openAnswers.push_back({tov});
+        trigger(ActionId::Download);
+        QVERIFY2(QTest::qWaitFor([&] { return terminal.text == Expected(3); }, 30000),
+                 qPrintable(terminal.text + lines()));
+        QVERIFY2(lines().isEmpty(), qPrintable(lines()));
+        QCOMPARE(QString::fromStdString(Options.OpenDialogPath), QFileInfo(tov).absolutePath());
+
+        prompter.openAnswers.push_back({dir->filePath("missing.tov")});
+        trigger(ActionId::Download);
+        QVERIFY2(lines().startsWith("[ Error IDE-0017] Unable to open file for writing `" + dir->filePath("missing.tov") +
+                                    "' (2, "),
+                 qPrintable(lines()));
+    }
+
+    void cancelDuringAPacedDownloadStopsWithinOneBlock()
+    {
+        // A long constant makes an image of some hundred blocks.
+        QByteArray big(2400, 'x');
+        writeFile("Big.java", "public class Big {\n    static String text = \"" + big +
+                                  "\";\n    public static void main() {\n        System.out.println(\"big\");\n    }\n}\n");
+        form->OpenOrActivate(dir->filePath("Big.java"));
+        SetLine(true, true);
+        trigger(ActionId::Program);
+        TProgressForm& progress = build->Progress();
+        QVERIFY(QTest::qWaitFor([&] { return progress.ProgressBar->value() > 0; }, 60000));
+        QCOMPARE(progress.StepText(), QString("Downloading Program"));
+        QVERIFY(progress.isVisible());
+        QVERIFY(progress.ProgressBar->value() < progress.ProgressBar->maximum() / 2);
+        const size_t atCancel = port->written;
+        QTest::mouseClick(progress.Cancel, Qt::LeftButton);
+        QVERIFY(waitForJob());
+        // One block packet of 19 bytes may have been on its way.
+        QVERIFY2(port->written - atCancel <= 19, qPrintable(QString::number(port->written - atCancel)));
+        QVERIFY2(lines().contains("[ Error IDE-0045] Action terminated by user."), qPrintable(lines()));
+        QVERIFY(!progress.isVisible());
+        QVERIFY(!build->HasDeviceLink());
+        QVERIFY(!build->HasLinker());
+
+        // The next Program works end to end: the receive handler is back.
+        SetLine(true, false);
+        trigger(ActionId::Program);
+        QVERIFY2(QTest::qWaitFor([&] { return terminal.text == "big\n"; }, 30000), qPrintable(terminal.text + lines()));
+    }
+
+    void testConnectionReportsWhetherTheModuleAnswers()
+    {
+        SetLine(false, false);
+        trigger(ActionId::TestCon);
+        QVERIFY2(lines().contains("[ Error IDE-"), qPrintable(lines()));
+        QCOMPARE(prompter.messages, QStringList{"Information: Corvane not found on any port."});
+        QVERIFY(!build->HasDeviceLink());
+        QVERIFY(!port->IsOpen());
+        QCOMPARE(Options.debugComLevel, 0);
+
+        SetLine(true, false);
+        trigger(ActionId::TestCon);
+        QCOMPARE(prompter.messages.last(), QString("Information: Corvane found on COM1."));
+        QVERIFY(!build->HasDeviceLink());
+        QVERIFY(!port->IsOpen());
+    }
+};
+
+QTEST_MAIN(BuildCommandsTest)
+#include "build_commands_test.moc"
