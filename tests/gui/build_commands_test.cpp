@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QFile>
 #include <QProgressBar>
+#include <QLineEdit>
 #include <QPushButton>
+#include <Qsci/qsciscintilla.h>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
@@ -18,6 +20,8 @@
 #include "platform/comm_port_router.h"
 #include "services/ide_services.h"
 #include "status_list.h"
+#include "terminal/terminal_window.h"
+#include "terminal/tmessage_form.h"
 #include "zorv_source.h"
 
 namespace {
@@ -186,6 +190,22 @@ private slots:
         QVERIFY(!build->Progress().isVisible());
     }
 
+    void theTerminalWindowShowsTheTextAndTalksToTheHeldLink()
+    {
+        TMessageForm* message = InstallTerminalWindow(*form);
+        build->SetTerminal(nullptr);
+        QVERIFY(!message->SendText->isEnabled());
+        QVERIFY(QFile::copy(CORVANE_SOURCE_DIR "/examples/HelloWorld.java", dir->filePath("HelloWorld.java")));
+        form->OpenOrActivate(dir->filePath("HelloWorld.java"));
+        trigger(ActionId::Program);
+        QVERIFY2(QTest::qWaitFor([&] { return message->Message->text().contains("Hello, World!"); }, 30000),
+                 qPrintable(message->Message->text() + lines()));
+        QVERIFY(message->SendText->isEnabled());
+        form->Services().EndDebug();
+        QVERIFY(!message->SendText->isEnabled());
+        QVERIFY(message->isHidden());
+    }
+
     void anUnhandledExceptionIsListedWithItsSourceLine()
     {
         QVERIFY(QFile::copy(CORVANE_SOURCE_DIR "/tests/gui/programs/DividesByZero.java",
@@ -279,6 +299,39 @@ private slots:
         SetLine(true, false);
         trigger(ActionId::Program);
         QVERIFY2(QTest::qWaitFor([&] { return terminal.text == "big\n"; }, 30000), qPrintable(terminal.text + lines()));
+    }
+
+    void messagesAttachesToTheRunningProgramWithoutAReset()
+    {
+        writeFile("Ticker.java", "import vorla.core.Timer;\n\npublic class Ticker {\n"
+                                 "    public static void main() {\n        System.out.println(\"start\");\n"
+                                 "        Timer timer = new Timer();\n        while (true) {\n"
+                                 "            System.out.println(\"tick\");\n"
+                                 "            while (!timer.timeout(50)) {\n            }\n            timer.mark();\n"
+                                 "        }\n    }\n}\n");
+        form->OpenOrActivate(dir->filePath("Ticker.java"));
+        trigger(ActionId::Program);
+        QVERIFY2(QTest::qWaitFor([&] { return terminal.text.startsWith("start\ntick\n"); }, 30000),
+                 qPrintable(terminal.text + lines()));
+        form->Services().EndDebug();
+        QVERIFY(!build->HasDeviceLink());
+        QVERIFY(!port->IsOpen());
+
+        const int opens = port->opens;
+        trigger(ActionId::ShowMessage);
+        QCOMPARE(terminal.shows, 1);
+        QVERIFY(waitForJob());
+        QVERIFY2(lines().isEmpty(), qPrintable(lines()));
+        QVERIFY(build->HasDeviceLink());
+        QVERIFY(port->opens > opens);
+        QVERIFY2(QTest::qWaitFor([&] { return terminal.text.count("tick") >= 3; }, 30000),
+                 qPrintable(terminal.text + lines()));
+        QVERIFY2(!terminal.text.contains("start"), qPrintable(terminal.text));
+
+        // With a link held, Messages only shows the window.
+        trigger(ActionId::ShowMessage);
+        QCOMPARE(terminal.shows, 2);
+        QVERIFY(!build->JobRunning());
     }
 
     void testConnectionReportsWhetherTheModuleAnswers()

@@ -63,6 +63,7 @@ void LinkThread::run()
 {
     OnWindowThread([this] {
         owner_.DetachReceiveHandler();
+        owner_.DisconnectTerminal();
         owner_.Progress().ProgressBar->setValue(0);
     });
     const bool showProgress = Job != kAttach;

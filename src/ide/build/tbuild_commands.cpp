@@ -22,12 +22,14 @@
 #include "confirm_end_debug.h"
 #include "device/device_link_settings.h"
 #include "device/device_protocol.h"
+#include "device/terminal_connection.h"
 #include "linker/link_program.h"
 #include "linker/link_settings.h"
 #include "device/tsxcomm.h"
 #include "editor_form.h"
 #include "ide_prompter.h"
 #include "project/tdocument_project.h"
+#include "terminal/tmessage_form.h"
 #include "zorv_source.h"
 
 namespace {
@@ -80,9 +82,52 @@ private:
     TBuildCommands& owner_;
 };
 
+// The window's terminal window, found when it is needed (it is made after the commands).
+class TBuildCommands::TerminalWindowSink : public TProgramTerminal {
+public:
+    explicit TerminalWindowSink(TEditorForm& form) : form_(form) {}
+    void AppendTerminalText(const std::string& text) override
+    {
+        if (form_.MessageForm)
+            form_.MessageForm->Append(text);
+    }
+    void SendFileFinished() override
+    {
+        if (form_.MessageForm)
+            form_.MessageForm->SendFileFinished();
+    }
+    void ClearTerminal() override
+    {
+        if (form_.MessageForm)
+            form_.MessageForm->Clear();
+    }
+    void ShowTerminal() override
+    {
+        if (form_.MessageForm) {
+            form_.MessageForm->show();
+            form_.MessageForm->raise();
+        }
+    }
+    void HideTerminal() override
+    {
+        if (form_.MessageForm)
+            form_.MessageForm->hide();
+    }
+    void SetConnection(TerminalConnection* connection) override
+    {
+        if (form_.MessageForm)
+            form_.MessageForm->SetConnection(connection);
+    }
+
+private:
+    TEditorForm& form_;
+};
+
 TBuildCommands::TBuildCommands(TEditorForm& form, TCompileCommand& compile)
-    : QObject(&form), form_(form), compile_(compile), relay_(std::make_unique<TerminalRelay>(*this))
+    : QObject(&form), form_(form), compile_(compile), relay_(std::make_unique<TerminalRelay>(*this)),
+      windowSink_(std::make_unique<TerminalWindowSink>(form))
 {
+    terminal_ = windowSink_.get();
     progress_ = new TProgressForm(&form);
     progress_->OnCancel = [this] {
         if (WorkerThread)
@@ -102,6 +147,23 @@ TBuildCommands::TBuildCommands(TEditorForm& form, TCompileCommand& compile)
 }
 
 TBuildCommands::~TBuildCommands() { Shutdown(); }
+
+void TBuildCommands::SetTerminal(TProgramTerminal* terminal)
+{
+    DisconnectTerminal();
+    terminal_ = terminal ? terminal : windowSink_.get();
+    if (JVM && !JobRunning()) {
+        connection_ = std::make_unique<CSXCommTerminalConnection>(JVM->Link());
+        terminal_->SetConnection(connection_.get());
+    }
+}
+
+void TBuildCommands::DisconnectTerminal()
+{
+    if (terminal_)
+        terminal_->SetConnection(nullptr);
+    connection_.reset();
+}
 
 void TBuildCommands::Shutdown()
 {
@@ -366,6 +428,11 @@ void TBuildCommands::ClearTerminal()
 
 void TBuildCommands::FreeDeviceLink()
 {
+    // A job's worker finds the terminal let go already (at the job's start).
+    if (QThread::currentThread() == thread()) {
+        DisconnectTerminal();
+        linkHeld_ = false;
+    }
     if (JVM)
         ReportAny([this] { JVM->Close(); });
     JVM.reset();
@@ -500,6 +567,10 @@ void TBuildCommands::JobFinished(bool attached)
         JVM->SetJob(nullptr);
     linkHeld_ = JVM != nullptr;
     linkerHeld_ = Linker != nullptr;
+    if (JVM) {
+        connection_ = std::make_unique<CSXCommTerminalConnection>(JVM->Link());
+        terminal_->SetConnection(connection_.get());
+    }
     AttachReceiveHandler();
     if (attached && JVM)
         ReportAny([this] { JVM->Link().Transmit(kComTermNone); });

@@ -11,6 +11,7 @@
 #include "device/sxcomm_links.h"
 
 class CommPort;
+class TerminalConnection;
 class CZORVSource;
 class LinkThread;
 class QTimer;
@@ -24,6 +25,8 @@ public:
     virtual void ClearTerminal() = 0;
     virtual void ShowTerminal() = 0;
     virtual void HideTerminal() {}
+    // The link typed text goes to while a device link is held (nullptr: none).
+    virtual void SetConnection(TerminalConnection* connection) { (void)connection; }
 };
 
 // Holds the window's linker and device link (a program session on the
@@ -36,8 +39,9 @@ public:
     TBuildCommands(TEditorForm& form, TCompileCommand& compile);
     ~TBuildCommands() override;
 
-    // Not owned; null drops the program's text. Set on the window's thread between jobs.
-    void SetTerminal(TProgramTerminal* terminal) { terminal_ = terminal; }
+    // Not owned; null: the window's terminal window (MessageForm), when it has one.
+    // Set on the window's thread between jobs.
+    void SetTerminal(TProgramTerminal* terminal);
 
     // --- commands (window's thread) -------------------------------------
     void LinkClick();
@@ -72,12 +76,15 @@ public:
     void AttachReceiveHandler();
     // On the window's thread at the job's end: the handler back, the held objects known.
     void JobFinished(bool attached);
+    // The terminal window lets go of the device link (window's thread).
+    void DisconnectTerminal();
     void WorkerThreadEnded(LinkThread* thread);
     // Waits for the job, frees the session and lets go of the port (before the window's port goes).
     void Shutdown();
 
 private:
     class TerminalRelay;
+    class TerminalWindowSink;
 
     // Links the document's program (the .tov beside it) with the build class path.
     std::unique_ptr<LinkedProgram> LinkCurrent(const std::string& sourcePath, const std::string& classPath);
@@ -94,6 +101,8 @@ private:
     QTimer* pollTimer_ = nullptr;
     TProgramTerminal* terminal_ = nullptr;
     std::unique_ptr<TerminalRelay> relay_;
+    std::unique_ptr<TerminalWindowSink> windowSink_;
+    std::unique_ptr<TerminalConnection> connection_;
     std::unique_ptr<LinkedProgram> Linker;
     std::unique_ptr<ProgramSession> JVM;
     // What the window's thread may read while a job owns Linker and JVM.

@@ -20,10 +20,12 @@ TMessageForm* InstallTerminalWindow(TEditorForm& form)
         ApplyDesktopPlacement(placement, nullptr, nullptr, message);
     };
     // Attaching to a module that already runs a program comes with the
-    // program commands; showing the window is this command's own part.
-    form.SetActionHandler(ActionId::ShowMessage, [message] {
-        message->show();
-        message->raise();
-    });
+    // program commands, which then show the window themselves; without
+    // them, showing the window is this command's own part.
+    if (!form.IsActionAvailable(ActionId::ShowMessage))
+        form.SetActionHandler(ActionId::ShowMessage, [message] {
+            message->show();
+            message->raise();
+        });
     return message;
 }
