@@ -18,6 +18,19 @@ struct FileCloser {
 
 } // namespace
 
+bool ReadRemainingBytes(std::FILE* file, std::vector<uint8_t>& bytes)
+{
+    uint8_t chunk[16384];
+    size_t n;
+    try {
+        while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            bytes.insert(bytes.end(), chunk, chunk + n);
+    } catch (const std::bad_alloc&) {
+        throw EError(ecSYS, 30);
+    }
+    return !std::ferror(file);
+}
+
 bool TryReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason)
 {
     bytes.clear();
@@ -33,15 +46,7 @@ bool TryReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std:
         reason = errno ? std::strerror(errno) : "cannot be opened";
         return false;
     }
-    uint8_t chunk[16384];
-    size_t n;
-    try {
-        while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-            bytes.insert(bytes.end(), chunk, chunk + n);
-    } catch (const std::bad_alloc&) {
-        throw EError(ecSYS, 30);
-    }
-    if (std::ferror(file.get())) {
+    if (!ReadRemainingBytes(file.get(), bytes)) {
         reason = errno ? std::strerror(errno) : "read error";
         bytes.clear();
         return false;

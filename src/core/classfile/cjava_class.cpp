@@ -11,6 +11,7 @@
 #include <new>
 
 #include "app/eerror.h"
+#include "app/file_bytes.h"
 #include "app/status.h"
 #include "classfile/class_bytes_reader.h"
 
@@ -90,15 +91,7 @@ void CJavaClass::Load()
 
     // Read the whole file; its size bounds everything that follows.
     std::vector<uint8_t> bytes;
-    uint8_t chunk[16384];
-    size_t n;
-    try {
-        while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-            bytes.insert(bytes.end(), chunk, chunk + n);
-    } catch (const std::bad_alloc&) {
-        throw EError(ecSYS, 30);
-    }
-    bool readError = std::ferror(file.get()) != 0;
+    bool readError = !ReadRemainingBytes(file.get(), bytes);
     file.reset();
     classFilePath_ = lastPath;
     sourceFileNameMade_ = false;
