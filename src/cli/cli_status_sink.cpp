@@ -3,19 +3,6 @@
 
 #include <cstdio>
 
-namespace {
-CliStatusSink* g_current = nullptr;
-}
-
-CliStatusSink::CliStatusSink(std::string command) : command_(std::move(command)), previous_(g_current)
-{
-    g_current = this;
-}
-
-CliStatusSink::~CliStatusSink() { g_current = previous_; }
-
-CliStatusSink* CliStatusSink::Current() { return g_current; }
-
 void CliStatusSink::AppendStatusLine(const std::string& text, std::unique_ptr<TLinInfo> info)
 {
     // A line that carries an error key is a failure report.
@@ -27,8 +14,6 @@ void CliStatusSink::AppendStatusLine(const std::string& text, std::unique_ptr<TL
     if (isError) {
         std::fflush(stdout);  // keep the order of interleaved lines
         line = "corvane " + command_ + ": " + line;
-        lastCategory_ = info->category;
-        lastNumber_ = info->number;
     }
     std::fwrite(line.data(), 1, line.size(), out);
     std::fputc('\n', out);
