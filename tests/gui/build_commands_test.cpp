@@ -206,6 +206,25 @@ private slots:
         QVERIFY(message->isHidden());
     }
 
+    void debugHoldsTheProgramUntilProgramReplacesTheSession()
+    {
+        writeFile("Lines.java", Printer("Lines", 3));
+        form->OpenOrActivate(dir->filePath("Lines.java"));
+        trigger(ActionId::Debug);
+        QVERIFY(waitForJob());
+        QVERIFY2(lines().contains("the debugger window is not available yet"), qPrintable(lines()));
+        QVERIFY(form->DebugActive);
+        QVERIFY(build->HasDeviceLink());
+        // Held at its first instruction, the program prints nothing.
+        QTest::qWait(300);
+        QCOMPARE(terminal.text, QString());
+
+        trigger(ActionId::Program);
+        QVERIFY2(QTest::qWaitFor([&] { return terminal.text == Expected(3); }, 30000),
+                 qPrintable(terminal.text + lines()));
+        QVERIFY(!form->DebugActive);
+    }
+
     void anUnhandledExceptionIsListedWithItsSourceLine()
     {
         QVERIFY(QFile::copy(CORVANE_SOURCE_DIR "/tests/gui/programs/DividesByZero.java",

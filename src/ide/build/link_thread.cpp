@@ -59,6 +59,11 @@ void LinkThread::RefreshProgress(const QString& stepText)
     });
 }
 
+void LinkThread::StartDebuggerSync()
+{
+    OnWindowThread([this] { owner_.StartDebuggerSync(); });
+}
+
 void LinkThread::run()
 {
     OnWindowThread([this] {

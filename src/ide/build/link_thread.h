@@ -34,6 +34,8 @@ public:
     void SetProgress(int position) override;
     // Shows the step text in the progress window and repaints it.
     void RefreshProgress(const QString& stepText);
+    // Starts the debugger on the window's thread.
+    void StartDebuggerSync();
 
     // Runs work on the window's thread and waits for it (at once when already there).
     void OnWindowThread(const std::function<void()>& work);

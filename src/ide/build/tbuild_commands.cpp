@@ -236,7 +236,11 @@ void TBuildCommands::LinkClick()
     form_.ChangedSinceBuild = false;
 }
 
-void TBuildCommands::ProgramExecute()
+void TBuildCommands::ProgramExecute() { BuildCommand(false); }
+
+void TBuildCommands::DebugExecute() { BuildCommand(true); }
+
+void TBuildCommands::BuildCommand(bool startDebugger)
 {
     if (!form_.ActiveEditor())
         return;
@@ -253,7 +257,7 @@ void TBuildCommands::ProgramExecute()
     EndDebug();
     ClearTerminal();
     form_.ChangedSinceBuild = false;
-    StartJob(LinkThread::kBuildAndDownload, false, false);
+    StartJob(LinkThread::kBuildAndDownload, startDebugger, false);
 }
 
 void TBuildCommands::DownloadClick()
@@ -504,8 +508,13 @@ void TBuildCommands::BuildAndDownload(LinkThread& job, bool startDebugger, bool 
             JVM->Download(startDebugger ? DownloadMode::Debug : DownloadMode::Run);
         }
         job.RefreshProgress(QStringLiteral("Resetting Corvane"));
-        JVM->Reset(!startDebugger);
-        job.OnWindowThread([this] { form_.DebugActive = false; });
+        if (startDebugger) {
+            JVM->Reset(false);
+            job.StartDebuggerSync();
+        } else {
+            JVM->Reset(true);
+            job.OnWindowThread([this] { form_.DebugActive = false; });
+        }
     } catch (const EError& e) {
         Linker.reset();
         FreeDeviceLink();
@@ -557,6 +566,22 @@ void TBuildCommands::FileDownload(LinkThread& job, bool debug)
     } catch (const EError& e) {
         Linker.reset();
         FreeDeviceLink();
+        e.Report();
+    }
+}
+
+void TBuildCommands::StartDebuggerSync()
+{
+    try {
+        form_.BreakpointsDirty = true;
+        JVM->SendBreakpoints();
+        form_.BreakpointsDirty = false;
+        // The debugger window comes with the debugger; until then the module
+        // holds the program and the session can be ended or replaced.
+        StatusPrintf("[Info] The program waits at its first instruction; the debugger window is not available yet.");
+        form_.DebugActive = true;
+    } catch (const EError& e) {
+        form_.DebugActive = false;
         e.Report();
     }
 }

@@ -46,6 +46,8 @@ public:
     // --- commands (window's thread) -------------------------------------
     void LinkClick();
     void ProgramExecute();
+    // Debug: as Program, but the image goes in its debug form and the module waits at the first instruction.
+    void DebugExecute();
     void DownloadClick();
     void ShowMessageExecute();
     void VirtualProgramExecute();
@@ -78,6 +80,8 @@ public:
     void JobFinished(bool attached);
     // The terminal window lets go of the device link (window's thread).
     void DisconnectTerminal();
+    // On the window's thread after a debug download: the breakpoints go out, the session is a debug one.
+    void StartDebuggerSync();
     void WorkerThreadEnded(LinkThread* thread);
     // Waits for the job, frees the session and lets go of the port (before the window's port goes).
     void Shutdown();
@@ -89,6 +93,8 @@ private:
     // Links the document's program (the .tov beside it) with the build class path.
     std::unique_ptr<LinkedProgram> LinkCurrent(const std::string& sourcePath, const std::string& classPath);
     void StartJob(int job, bool startDebugger, bool skipDownload);
+    // Program and Debug: save, compile, then the job builds, downloads and resets.
+    void BuildCommand(bool startDebugger);
     void ClearBreakpoints();
     void FreeDeviceLink();
     // A new device link on the window's port, with the window's link settings.

@@ -141,6 +141,7 @@ TIdeServices InstallIdeServices(TEditorForm& form)
         form.Services().EndDebug = [build] { build->EndDebug(); };
     form.SetActionHandler(A::Link, [build] { build->LinkClick(); });
     form.SetActionHandler(A::Program, [build] { build->ProgramExecute(); });
+    form.SetActionHandler(A::Debug, [build] { build->DebugExecute(); });
     form.SetActionHandler(A::Download, [build] { build->DownloadClick(); });
     form.SetActionHandler(A::ShowMessage, [build] { build->ShowMessageExecute(); });
     form.SetActionHandler(A::ResetButton, [build] { build->ToolButton1Click(); });
