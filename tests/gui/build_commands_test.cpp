@@ -188,6 +188,12 @@ private slots:
         QVERIFY(build->HasDeviceLink());
         QVERIFY(form->Services().SessionState().hasDeviceLink);
         QVERIFY(!build->Progress().isVisible());
+
+        // The tool-bar Reset starts the held program again.
+        trigger(ActionId::ResetButton);
+        QVERIFY2(QTest::qWaitFor([&] { return terminal.text == Expected(40) + Expected(40); }, 30000),
+                 qPrintable(terminal.text + lines()));
+        QVERIFY(build->HasDeviceLink());
     }
 
     void theTerminalWindowShowsTheTextAndTalksToTheHeldLink()
