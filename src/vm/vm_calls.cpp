@@ -3,44 +3,42 @@
 
 #include <algorithm>
 
-namespace {
+#include "linker/tov_layout.h"
 
-// Frame size words of a method record: parameter bytes (without the
-// exception-table bit) plus local bytes.
-uint32_t FrameLocalBytes(const VmMemory& m, uint16_t record)
+uint32_t VmInterpreter::FrameLocalBytes(uint16_t record) const
 {
-    return (m.Byte(record) & 0x7Fu) + m.Byte(static_cast<uint16_t>(record + 1));
+    const VmMemory& m = memory_;
+    return (m.Byte(static_cast<uint16_t>(record + tov::kMethodParamBytesAt)) & tov::kMethodParamBytesMask) +
+           m.Byte(static_cast<uint16_t>(record + tov::kMethodLocalBytesAt));
 }
-
-}  // namespace
 
 VmInterpreter::Flow VmInterpreter::Invoke(uint16_t record, uint16_t returnAddress, uint16_t invokePc)
 {
     VmMemory& m = memory_;
-    if (m.Byte(static_cast<uint16_t>(record + 2)) & 0x80)
+    if (m.Byte(static_cast<uint16_t>(record + tov::kMethodFlagsAt)) & tov::kMethodNativeFlag)
         return CallNative(record, invokePc);
-    uint32_t params = m.Byte(record) & 0x7Fu;
-    uint32_t l2 = FrameLocalBytes(m, record);
+    uint32_t params = m.Byte(static_cast<uint16_t>(record + tov::kMethodParamBytesAt)) & tov::kMethodParamBytesMask;
+    uint32_t l2 = FrameLocalBytes(record);
     uint16_t newFp = static_cast<uint16_t>(sp_ - params);
-    uint32_t newSp = static_cast<uint32_t>(newFp) + l2 + 6;
+    uint32_t newSp = static_cast<uint32_t>(newFp) + l2 + tov::kFrameLinkSize;
     if (newSp > stackLimit_ || sp_ < params)
         return Fault(kFaultStackOverflow, invokePc);
     m.Fill(static_cast<uint32_t>(newFp) + params, static_cast<uint32_t>(newFp) + l2, 0);
-    m.SetWord(static_cast<uint16_t>(newFp + l2), method_);
-    m.SetWord(static_cast<uint16_t>(newFp + l2 + 2), fp_);
-    m.SetWord(static_cast<uint16_t>(newFp + l2 + 4), returnAddress);
+    m.SetWord(static_cast<uint16_t>(newFp + l2 + tov::kFrameCallerMethodAt), method_);
+    m.SetWord(static_cast<uint16_t>(newFp + l2 + tov::kFrameCallerFpAt), fp_);
+    m.SetWord(static_cast<uint16_t>(newFp + l2 + tov::kFrameReturnAt), returnAddress);
     fp_ = newFp;
     sp_ = static_cast<uint16_t>(newSp);
     method_ = record;
-    pc_ = m.Word(static_cast<uint16_t>(record + 3));
+    pc_ = m.Word(static_cast<uint16_t>(record + tov::kMethodCodeAt));
     return Flow::Next;
 }
 
 VmInterpreter::Flow VmInterpreter::CallNative(uint16_t record, uint16_t invokePc)
 {
     VmMemory& m = memory_;
-    uint16_t number = m.Word(static_cast<uint16_t>(record + 3));
-    uint32_t params = m.Byte(record) & 0x7Fu;
+    uint16_t number = m.Word(static_cast<uint16_t>(record + tov::kMethodCodeAt));
+    uint32_t params = m.Byte(static_cast<uint16_t>(record + tov::kMethodParamBytesAt)) & tov::kMethodParamBytesMask;
     uint16_t args = static_cast<uint16_t>(sp_ - params);
     bool resuming = waiting_ && waitPc_ == invokePc;
     uint64_t now = clock_.NowMicros();
@@ -98,12 +96,12 @@ VmInterpreter::Flow VmInterpreter::CallNative(uint16_t record, uint16_t invokePc
 void VmInterpreter::Return(bool withValue)
 {
     const VmMemory& m = memory_;
-    uint32_t l2 = FrameLocalBytes(m, method_);
-    uint16_t caller = m.Word(static_cast<uint16_t>(fp_ + l2));
-    uint16_t callerFp = m.Word(static_cast<uint16_t>(fp_ + l2 + 2));
-    uint16_t ret = m.Word(static_cast<uint16_t>(fp_ + l2 + 4));
+    uint32_t l2 = FrameLocalBytes(method_);
+    uint16_t caller = m.Word(static_cast<uint16_t>(fp_ + l2 + tov::kFrameCallerMethodAt));
+    uint16_t callerFp = m.Word(static_cast<uint16_t>(fp_ + l2 + tov::kFrameCallerFpAt));
+    uint16_t ret = m.Word(static_cast<uint16_t>(fp_ + l2 + tov::kFrameReturnAt));
     uint16_t value = m.Word(static_cast<uint16_t>(sp_ - 2));
-    if (caller == 0xFFFF) {
+    if (caller == tov::kNoCaller) {
         // main has returned: the program is over.
         EndProgram();
         return;
@@ -126,14 +124,14 @@ VmInterpreter::Flow VmInterpreter::Throw(uint16_t object, uint16_t throwPc)
     // (the faulting instruction for a VM fault).
     uint16_t origin = throwPc;
     if (method_ == throwVmMethod_)
-        origin = m.Word(static_cast<uint16_t>(fp_ + FrameLocalBytes(m, method_) + 4));
+        origin = m.Word(static_cast<uint16_t>(fp_ + FrameLocalBytes(method_) + tov::kFrameReturnAt));
     if (object == 0) {
         // No OutOfMemoryError could be made at the start: report its class.
         exception_ = {true, oomClass_, origin};
         EndProgram();
         return Flow::Stop;
     }
-    uint16_t cls = m.Word(object);
+    uint16_t cls = m.Word(static_cast<uint16_t>(object + tov::kObjectClassWordAt));
     // A corrupt image can make every frame hold a full table of entries for
     // a class with a long chain: the chain is walked once, and every frame
     // and entry counts as work, so a throw stays within the caller's budget.
@@ -141,27 +139,28 @@ VmInterpreter::Flow VmInterpreter::Throw(uint16_t object, uint16_t throwPc)
     uint32_t at = throwPc;  // an address inside the instruction that threw or called
     for (;;) {
         uint16_t record = method_;
-        uint32_t l2 = FrameLocalBytes(m, record);
+        uint32_t l2 = FrameLocalBytes(record);
         // A frame outside the stack is no frame of this program: the
         // exception has no handler left to find.
-        if (fp_ < stackBase_ || static_cast<uint32_t>(fp_) + l2 + 6 > stackEnd_)
+        if (fp_ < stackBase_ || static_cast<uint32_t>(fp_) + l2 + tov::kFrameLinkSize > stackEnd_)
             break;
         ++work;
-        if (m.Byte(record) & 0x80) {
-            uint16_t table = m.Word(static_cast<uint16_t>(record + 5));
+        if (m.Byte(static_cast<uint16_t>(record + tov::kMethodParamBytesAt)) & tov::kMethodHasHandlersBit) {
+            uint16_t table = m.Word(static_cast<uint16_t>(record + tov::kMethodHandlersAt));
             int n = m.Byte(table);
             for (int i = 0; i < n; ++i) {
                 ++work;
-                uint16_t e = static_cast<uint16_t>(table + 1 + 8 * i);
+                uint16_t e = static_cast<uint16_t>(tov::HandlerEntry(table, i));
                 // Starts and ends are stored plus 1: an entry covers the
                 // instruction at a when start <= a + 1 < end.
-                uint32_t start = m.Word(e), end = m.Word(static_cast<uint16_t>(e + 2));
-                uint16_t catchClass = m.Word(static_cast<uint16_t>(e + 4));
+                uint32_t start = m.Word(static_cast<uint16_t>(e + tov::kHandlerStartAt));
+                uint32_t end = m.Word(static_cast<uint16_t>(e + tov::kHandlerEndAt));
+                uint16_t catchClass = m.Word(static_cast<uint16_t>(e + tov::kHandlerCatchClassAt));
                 if (start <= at + 1 && at + 1 < end && InThrowChain(catchClass)) {
-                    sp_ = static_cast<uint16_t>(fp_ + l2 + 6);
+                    sp_ = static_cast<uint16_t>(fp_ + l2 + tov::kFrameLinkSize);
                     m.SetWord(sp_, object);
                     sp_ = static_cast<uint16_t>(sp_ + 2);
-                    pc_ = m.Word(static_cast<uint16_t>(e + 6));
+                    pc_ = m.Word(static_cast<uint16_t>(e + tov::kHandlerPcAt));
                     inOverflow_ = false;
                     stackLimit_ = static_cast<uint16_t>(stackEnd_ - kStackReserve);
                     extraWork_ += work;
@@ -169,15 +168,15 @@ VmInterpreter::Flow VmInterpreter::Throw(uint16_t object, uint16_t throwPc)
                 }
             }
         }
-        uint16_t caller = m.Word(static_cast<uint16_t>(fp_ + l2));
-        if (caller == 0xFFFF)
+        uint16_t caller = m.Word(static_cast<uint16_t>(fp_ + l2 + tov::kFrameCallerMethodAt));
+        if (caller == tov::kNoCaller)
             break;
-        uint16_t callerFp = m.Word(static_cast<uint16_t>(fp_ + l2 + 2));
+        uint16_t callerFp = m.Word(static_cast<uint16_t>(fp_ + l2 + tov::kFrameCallerFpAt));
         // Every caller's frame lies below its callee's; a frame pointer that
         // does not move down is a corrupt stack, and would loop.
         if (callerFp >= fp_)
             break;
-        at = m.Word(static_cast<uint16_t>(fp_ + l2 + 4));
+        at = m.Word(static_cast<uint16_t>(fp_ + l2 + tov::kFrameReturnAt));
         sp_ = fp_;
         fp_ = callerFp;
         method_ = caller;
@@ -192,9 +191,9 @@ uint32_t VmInterpreter::CollectThrowChain(uint16_t cls)
 {
     uint32_t limit = ClassLimit();
     throwChainSize_ = 0;
-    while (throwChainSize_ < limit && cls != 0xFFFF) {
+    while (throwChainSize_ < limit && cls != tov::kNoSuperClass) {
         throwChain_[throwChainSize_++] = cls;
-        cls = memory_.Word(cls);
+        cls = memory_.Word(static_cast<uint16_t>(cls + tov::kClassSuperAt));
     }
     std::sort(throwChain_.begin(), throwChain_.begin() + throwChainSize_);
     return throwChainSize_;
@@ -217,7 +216,7 @@ VmInterpreter::Flow VmInterpreter::Fault(int code, uint16_t faultPc)
     }
     // No room for the call, or an image whose throwVMException is no Java
     // method: the fault cannot be raised as an exception of its own.
-    if (static_cast<uint32_t>(sp_) + 2 > stackLimit_ || (memory_.Byte(static_cast<uint16_t>(throwVmMethod_ + 2)) & 0x80))
+    if (static_cast<uint32_t>(sp_) + 2 > stackLimit_ || (memory_.Byte(static_cast<uint16_t>(throwVmMethod_ + tov::kMethodFlagsAt)) & tov::kMethodNativeFlag))
         return Throw(oomObject_, faultPc);
     memory_.SetWord(sp_, static_cast<uint16_t>(code));
     sp_ = static_cast<uint16_t>(sp_ + 2);

@@ -5,23 +5,8 @@
 #include <cstring>
 
 #include "linker/device_isa.h"
+#include "linker/tov_layout.h"
 #include "vm/vm_natives.h"
-
-namespace {
-
-// Image header fields (offsets of the 20-byte header).
-constexpr uint16_t kHdrStaticBytes = 3;
-constexpr uint16_t kHdrMain = 4;
-constexpr uint16_t kHdrObjectClass = 6;
-constexpr uint16_t kHdrThrowVm = 10;
-constexpr uint16_t kHdrStringTable = 12;
-constexpr uint16_t kHdrOomClass = 16;
-constexpr uint16_t kHdrStackBase = 18;
-
-constexpr uint8_t kRunMark = 0xA4;
-constexpr uint8_t kDebugMark = 0x1D;
-
-}  // namespace
 
 int16_t NativeCall::Arg(int i) const
 {
@@ -47,8 +32,8 @@ void VmInterpreter::LoadImage(const uint8_t* image, size_t size)
 
 bool VmInterpreter::HasProgram() const
 {
-    uint8_t mark = memory_.Byte(0);
-    return imageSize_ >= 20 && (mark == kRunMark || mark == kDebugMark);
+    uint8_t mark = memory_.Byte(tov::kRunMarkAt);
+    return imageSize_ >= tov::kHeaderSize && (mark == tov::kRunMark || mark == tov::kDebugMark);
 }
 
 bool VmInterpreter::StartProgram()
@@ -72,38 +57,39 @@ bool VmInterpreter::StartProgram()
     memory_.Fill(imageSize_, 65536 + 16, 0);
 
     const VmMemory& m = memory_;
-    staticsBase_ = static_cast<uint16_t>(kModuleMemorySize - 1 - m.Byte(kHdrStaticBytes));
-    stackBase_ = m.Word(kHdrStackBase);
+    staticsBase_ = static_cast<uint16_t>(kModuleMemorySize - 1 - m.Byte(tov::kStaticBytesAt));
+    stackBase_ = m.Word(tov::kStackBaseAt);
     // A stack base inside the downloaded image (an image linked for another
     // firmware) would let the stack overwrite the code: start after the image.
     if (stackBase_ < imageSize_)
-        stackBase_ = static_cast<uint16_t>((imageSize_ + 15) / 16 * 16);
+        stackBase_ = static_cast<uint16_t>((imageSize_ + tov::kStackAlignment - 1) / tov::kStackAlignment *
+                                           tov::kStackAlignment);
     if (static_cast<uint32_t>(stackBase_) + 64 > staticsBase_)
         return false;  // no room for a stack
     stackEnd_ = static_cast<uint16_t>(std::min<uint32_t>(stackBase_ + kMaxStackBytes, staticsBase_));
     stackLimit_ = static_cast<uint16_t>(stackEnd_ - kStackReserve);
-    objectClass_ = m.Word(kHdrObjectClass);
-    throwVmMethod_ = m.Word(kHdrThrowVm);
-    stringTable_ = m.Word(kHdrStringTable);
-    oomClass_ = m.Word(kHdrOomClass);
+    objectClass_ = m.Word(tov::kObjectClassAt);
+    throwVmMethod_ = m.Word(tov::kThrowVMExceptionAt);
+    stringTable_ = m.Word(tov::kStringTableAt);
+    oomClass_ = m.Word(tov::kOutOfMemoryClassAt);
     hp_ = staticsBase_;
 
     // The OutOfMemoryError that an exhausted heap throws is made now, while
     // there is room: throwing it later needs no allocation.
-    oomObject_ = Allocate(2u + m.Byte(static_cast<uint16_t>(oomClass_ + 2)));
+    oomObject_ = Allocate(tov::kObjectHeaderSize + m.Byte(static_cast<uint16_t>(oomClass_ + tov::kClassFieldBytesAt)));
     if (oomObject_)
-        memory_.SetWord(oomObject_, oomClass_);
+        memory_.SetWord(static_cast<uint16_t>(oomObject_ + tov::kObjectClassWordAt), oomClass_);
 
     // main's frame: its locals, then no caller.
-    method_ = m.Word(kHdrMain);
-    uint32_t l2 = (m.Byte(method_) & 0x7Fu) + m.Byte(static_cast<uint16_t>(method_ + 1));
+    method_ = m.Word(tov::kMainMethodAt);
+    uint32_t l2 = FrameLocalBytes(method_);
     fp_ = stackBase_;
-    memory_.SetWord(static_cast<uint16_t>(fp_ + l2), 0xFFFF);
-    memory_.SetWord(static_cast<uint16_t>(fp_ + l2 + 2), 0);
-    memory_.SetWord(static_cast<uint16_t>(fp_ + l2 + 4), 0);
-    sp_ = static_cast<uint16_t>(fp_ + l2 + 6);
-    pc_ = m.Word(static_cast<uint16_t>(method_ + 3));
-    if (m.Byte(static_cast<uint16_t>(method_ + 2)) & 0x80)
+    memory_.SetWord(static_cast<uint16_t>(fp_ + l2 + tov::kFrameCallerMethodAt), tov::kNoCaller);
+    memory_.SetWord(static_cast<uint16_t>(fp_ + l2 + tov::kFrameCallerFpAt), 0);
+    memory_.SetWord(static_cast<uint16_t>(fp_ + l2 + tov::kFrameReturnAt), 0);
+    sp_ = static_cast<uint16_t>(fp_ + l2 + tov::kFrameLinkSize);
+    pc_ = m.Word(static_cast<uint16_t>(method_ + tov::kMethodCodeAt));
+    if (m.Byte(static_cast<uint16_t>(method_ + tov::kMethodFlagsAt)) & tov::kMethodNativeFlag)
         return false;  // a native main cannot be run
     state_ = State::Ready;
     return true;
@@ -138,18 +124,18 @@ VmActivity VmInterpreter::Activity(bool running) const
 
 uint32_t VmInterpreter::ClassLimit() const
 {
-    // At most 255 classes, each a record of at least 3 bytes after the header.
-    uint32_t records = imageSize_ > 20 ? (imageSize_ - 20) / 3 : 0;
+    // At most 255 classes, each a record of at least its head after the header.
+    uint32_t records = imageSize_ > tov::kHeaderSize ? (imageSize_ - tov::kHeaderSize) / tov::kClassHeadSize : 0;
     return std::max<uint32_t>(1, std::min<uint32_t>(255, records));
 }
 
 bool VmInterpreter::IsSubclass(uint16_t cls, uint16_t of) const
 {
     uint32_t limit = ClassLimit();
-    for (uint32_t i = 0; i < limit && cls != 0xFFFF; ++i) {
+    for (uint32_t i = 0; i < limit && cls != tov::kNoSuperClass; ++i) {
         if (cls == of)
             return true;
-        cls = memory_.Word(cls);
+        cls = memory_.Word(static_cast<uint16_t>(cls + tov::kClassSuperAt));
     }
     return false;
 }
@@ -259,7 +245,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
         FAULT(kFaultNullPointer);                              \
         break;                                                 \
     }                                                          \
-    if ((i) >= U16((ref) + 2)) {                               \
+    if ((i) >= U16((ref) + tov::kArrayLengthAt)) {             \
         FAULT(kFaultArrayIndex);                               \
         break;                                                 \
     }
@@ -359,7 +345,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             if (receiver == 0)
                 FAULT(kFaultNullPointer);
             else
-                FLOW(Invoke(static_cast<uint16_t>(U16(receiver) + U8(pc + 2)), static_cast<uint16_t>(pc + 2), pc));
+                FLOW(Invoke(static_cast<uint16_t>(U16(receiver + tov::kObjectClassWordAt) + U8(pc + 2)), static_cast<uint16_t>(pc + 2), pc));
             break;
         }
         case j_invokestatic:
@@ -535,7 +521,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
                 FAULT(kFaultNullPointer);
                 break;
             }
-            W16(sp - 2, U16(ref + 2));
+            W16(sp - 2, U16(ref + tov::kArrayLengthAt));
             pc += 1;
             break;
         }
@@ -553,7 +539,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             break;
         case j_instanceof: {
             uint16_t ref = static_cast<uint16_t>(TOP(1));
-            W16(sp - 2, ref != 0 && IsSubclass(U16(ref), U16(pc + 1)) ? 1 : 0);
+            W16(sp - 2, ref != 0 && IsSubclass(U16(ref + tov::kObjectClassWordAt), U16(pc + 1)) ? 1 : 0);
             pc += 3;
             break;
         }
@@ -581,12 +567,12 @@ VmStop VmInterpreter::Loop(uint64_t budget)
         case j_new: {
             uint16_t cls = U16(pc + 1);
             SAVE();
-            uint16_t obj = Allocate(2u + U8(cls + 2));
+            uint16_t obj = Allocate(tov::kObjectHeaderSize + U8(cls + tov::kClassFieldBytesAt));
             if (obj == 0) {
                 FLOW(Throw(oomObject_, pc));
                 break;
             }
-            W16(obj, cls);
+            W16(obj + tov::kObjectClassWordAt, cls);
             PUSH(obj);
             pc += 3;
             break;
@@ -600,13 +586,13 @@ VmStop VmInterpreter::Loop(uint64_t budget)
                 break;
             }
             SAVE();
-            uint16_t arr = Allocate(4u + static_cast<uint32_t>(n) * (bytes ? 1 : 2));
+            uint16_t arr = Allocate(tov::kArrayHeaderSize + static_cast<uint32_t>(n) * (bytes ? 1 : 2));
             if (arr == 0) {
                 FLOW(Throw(oomObject_, pc));
                 break;
             }
-            W16(arr, objectClass_);
-            W16(arr + 2, n);
+            W16(arr + tov::kArrayTypeWordAt, objectClass_);
+            W16(arr + tov::kArrayLengthAt, n);
             PUSH(arr);
             pc = static_cast<uint16_t>(pc + (m[pc] == j_newarray ? 2 : 3));
             break;
@@ -617,9 +603,9 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             uint16_t ref = static_cast<uint16_t>(TOP(1));
             CHECK_ELEMENT(ref, i);
             if (m[pc] == j_iaload)
-                W16(sp - 2, U16(ref + 4 + 2 * i));
+                W16(sp - 2, U16(ref + tov::kArrayHeaderSize + 2 * i));
             else
-                W16(sp - 2, S8(ref + 4 + i));
+                W16(sp - 2, S8(ref + tov::kArrayHeaderSize + i));
             pc += 1;
             break;
         }
@@ -630,18 +616,18 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             uint16_t ref = static_cast<uint16_t>(POP());
             CHECK_ELEMENT(ref, i);
             if (m[pc] == j_iastore)
-                W16(ref + 4 + 2 * i, v);
+                W16(ref + tov::kArrayHeaderSize + 2 * i, v);
             else
-                U8(ref + 4 + i) = static_cast<uint8_t>(v);
+                U8(ref + tov::kArrayHeaderSize + i) = static_cast<uint8_t>(v);
             pc += 1;
             break;
         }
         case j_ldc:
-            PUSH(U16(stringTable_ + 2 * U8(pc + 1)));
+            PUSH(U16(stringTable_ + tov::kStringIndexEntrySize * U8(pc + 1)));
             pc += 2;
             break;
         case j_ldc_w:
-            PUSH(U16(stringTable_ + 2 * U8(pc + 2)));
+            PUSH(U16(stringTable_ + tov::kStringIndexEntrySize * U8(pc + 2)));
             pc += 3;
             break;
         case j_jsr:

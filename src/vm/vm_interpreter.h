@@ -144,6 +144,8 @@ private:
     // Out-of-line parts of the loop; registers are in the members when they run.
     enum class Flow { Next, Stop };
     Flow Invoke(uint16_t record, uint16_t returnAddress, uint16_t invokePc);
+    // Parameter plus local bytes of a method record: where its frame's link words start.
+    uint32_t FrameLocalBytes(uint16_t record) const;
     Flow CallNative(uint16_t record, uint16_t invokePc);
     void Return(bool withValue);
     Flow Throw(uint16_t object, uint16_t throwPc);

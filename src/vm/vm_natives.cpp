@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "linker/tov_layout.h"
 #include "vm/vm_interpreter.h"
 
 namespace {
@@ -81,13 +82,13 @@ NativeResult Message(NativeCall& c)
     int length = c.Arg(1);
     if (data == 0)
         return NativeResult::Raise(kFaultNullPointer);
-    if (length < 0 || length > m.Word(static_cast<uint16_t>(data + 2)))
+    if (length < 0 || length > m.Word(static_cast<uint16_t>(data + tov::kArrayLengthAt)))
         return NativeResult::Raise(kFaultArrayIndex);
     if (length == 0)
         return NativeResult::Nothing();
     uint8_t text[32768];
     for (int i = 0; i < length; ++i)
-        text[i] = m.Byte(static_cast<uint16_t>(data + 4 + i));
+        text[i] = m.Byte(static_cast<uint16_t>(data + tov::kArrayHeaderSize + i));
     c.vm.Host().TerminalText(text, static_cast<size_t>(length));
     return NativeResult::Nothing();
 }

@@ -7,6 +7,7 @@
 #include "app/eerror.h"
 #include "app/status.h"
 #include "device/tsxcomm.h"
+#include "linker/tov_layout.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ void TSXComm::DownloadTovFile(uint8_t* image, size_t size, bool debug)
         throw EError(ecIDE, 58, static_cast<int>(size), static_cast<int>(memory));
     SendSimpleCommand(kComLoad);
     if (size > 0)
-        image[0] = debug ? 0x1D : 0xA4;
+        image[tov::kRunMarkAt] = debug ? tov::kDebugMark : tov::kRunMark;
     const int blocks = static_cast<int>((size + 15) / 16);
     if (job_)
         job_->SetProgressMax(blocks);

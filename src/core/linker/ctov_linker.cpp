@@ -5,6 +5,7 @@
 
 #include "app/eerror.h"
 #include "app/status.h"
+#include "linker/tov_layout.h"
 
 namespace {
 
@@ -127,13 +128,13 @@ int CTOVLinker::PrologueBytes(const CJavaClass& cls, int methodIndex) const
 
 int CTOVLinker::PageCount(int imageSize)
 {
-    int pages = imageSize / 256 + 1;
-    return pages < 20 ? 20 : pages;
+    int pages = imageSize / tov::kPageSize + 1;
+    return pages < tov::kMinPages ? tov::kMinPages : pages;
 }
 
 int CTOVLinker::StackBaseFor(int imageSize, bool zeroStackOffset)
 {
-    return zeroStackOffset ? 0 : (imageSize / 16 + 1) * 16;
+    return zeroStackOffset ? 0 : (imageSize / tov::kStackAlignment + 1) * tov::kStackAlignment;
 }
 
 std::string CTOVLinker::HexText(const std::vector<uint8_t>& bytes)

@@ -57,7 +57,6 @@ public:
     static constexpr int kMaxClasses = 255;
     static constexpr int kStringCapacity = 128;   // the closure admits 128, the layout 127
     static constexpr int kStaticCapacity = 128;   // numbers 0 to 127; a program may use 127
-    static constexpr int kHeaderSize = 20;
     static constexpr int kMaxImageSize = 65535;
 
     CTOVLinker();

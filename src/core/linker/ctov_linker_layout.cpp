@@ -7,14 +7,7 @@
 #include "classfile/java_opcodes.h"
 #include "linker/ctov_linker.h"
 #include "linker/instruction_walk.h"
-
-namespace {
-
-constexpr int kClassHeadBytes = 3;
-constexpr int kMethodRecordBytes = 7;
-constexpr int kStringRecordBytes = 10;
-
-}  // namespace
+#include "linker/tov_layout.h"
 
 void CTOVLinker::Layout()
 {
@@ -22,23 +15,23 @@ void CTOVLinker::Layout()
         DebugPrintf("Linker: Computing offsets.");
     // 64 bits: the sums of hostile inputs reach the size check at the end without wrapping;
     // offsets stored on the way are cut to 16 bits but never used when the check fails.
-    int64_t running = kHeaderSize;
+    int64_t running = tov::kHeaderSize;
     const int count = static_cast<int>(classes_.size());
 
     // Class records with one method record per method-table entry.
     for (int i = 0; i < count; ++i) {
         CJavaClass& cls = *classes_[i];
         classOffsets_[i] = static_cast<int>(running);
-        classSizes_[i] = kClassHeadBytes;
+        classSizes_[i] = tov::kClassHeadSize;
         classStringBytes_[i] = 0;
-        running += kClassHeadBytes;
-        int64_t position = kClassHeadBytes;
+        running += tov::kClassHeadSize;
+        int64_t position = tov::kClassHeadSize;
         for (MethodSlot& slot : cls.MethodTable()) {
             slot.recordOffset = static_cast<uint16_t>(running);
             slot.recordPosition = static_cast<uint16_t>(position > 0xFFFF ? 0xFFFF : position);
-            running += kMethodRecordBytes;
-            position += kMethodRecordBytes;
-            classSizes_[i] += kMethodRecordBytes;
+            running += tov::kMethodRecordSize;
+            position += tov::kMethodRecordSize;
+            classSizes_[i] += tov::kMethodRecordSize;
         }
     }
 
@@ -55,7 +48,8 @@ void CTOVLinker::Layout()
             if (method.hasCode) {
                 bytes = static_cast<int64_t>(method.code.size()) + PrologueBytes(cls, m);
                 if (!method.exceptionTable.empty())
-                    bytes += 1 + 8 * static_cast<int64_t>(method.exceptionTable.size());
+                    bytes += tov::kHandlerCountSize +
+                             tov::kHandlerEntrySize * static_cast<int64_t>(method.exceptionTable.size());
             }
             running += bytes;
             classSizes_[i] += static_cast<int>(bytes);
@@ -65,7 +59,7 @@ void CTOVLinker::Layout()
     // String index table: one word per string the closure found.
     stringTableOffset_ = static_cast<int>(running);
     stringAreaStart_ = stringTableOffset_;
-    running += 2 * static_cast<int64_t>(closureStrings_.size());
+    running += tov::kStringIndexEntrySize * static_cast<int64_t>(closureStrings_.size());
 
     // String data in first-use order over the code of every class.
     strings_.clear();
@@ -92,7 +86,7 @@ void CTOVLinker::Layout()
                 entry.poolIndex = index;
                 entry.number = static_cast<int>(strings_.size());
                 stringNumbers_[text] = entry.number;
-                const int64_t bytes = kStringRecordBytes + static_cast<int64_t>(entry.text.size());
+                const int64_t bytes = tov::kStringCharsAt + static_cast<int64_t>(entry.text.size());
                 strings_.push_back(std::move(entry));
                 running += bytes;
                 classStringBytes_[i] += static_cast<int>(bytes);

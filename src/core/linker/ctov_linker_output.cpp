@@ -6,13 +6,7 @@
 #include "linker/cimage_emitter.h"
 #include "linker/ctov_linker.h"
 #include "linker/device_isa.h"
-
-namespace {
-
-constexpr uint8_t kRunByte = 164;
-constexpr uint8_t kFormatVersion = 1;
-
-}  // namespace
+#include "linker/tov_layout.h"
 
 int CTOVLinker::LaidOutClassOffset(const std::string& className)
 {
@@ -39,7 +33,7 @@ void CTOVLinker::OutputPass()
             throw EError(ecIDE, 48);  // the layout and the emitted bytes disagree
         // One byte: the 256 pages of an image of 65280 bytes or more read as 0, as the
         // stack base of 65536 (an image of 65520 or more) reads as 0 in its word.
-        out.Patch(1, static_cast<uint8_t>(PageCount(imageSize_)));
+        out.Patch(tov::kPageCountAt, static_cast<uint8_t>(PageCount(imageSize_)));
         if (listing) {
             listing_ += natives_.DispatchListing();
             listing_ += OpcodeListing(settings_.jvm2Listing);
@@ -53,9 +47,10 @@ void CTOVLinker::OutputPass()
 
 void CTOVLinker::EmitHeader(CImageEmitter& out)
 {
-    out.Emit(kRunByte, "\tdw\t%d\t; Placeholder for run/debug.\n", kRunByte);
+    out.Emit(tov::kRunMark, "\tdw\t%d\t; Placeholder for run/debug.\n", tov::kRunMark);
     out.Emit(0, "\tdw\t$0\t; Placeholder for the length.\n");
-    out.Emit(kFormatVersion, "\tdw\t$%X\t; Version: %d.%d\n", kFormatVersion, kFormatVersion / 10, kFormatVersion % 10);
+    out.Emit(tov::kFormatVersion, "\tdw\t$%X\t; Version: %d.%d\n", tov::kFormatVersion, tov::kFormatVersion / 10,
+             tov::kFormatVersion % 10);
     const int staticBytes = StaticBytes();
     out.Emit(static_cast<uint8_t>(staticBytes), "\tdw\t%d\t; Number of static fields = %d\n", staticBytes, staticBytes);
 
@@ -94,7 +89,7 @@ void CTOVLinker::EmitClassRecords(CImageEmitter& out)
     for (int i = 0; i < laidOutClasses_; ++i) {
         CJavaClass& cls = *classes_[i];
         out.Text("\n; (%d) Class = `%s'\n", classOffsets_[i], cls.ClassName().c_str());
-        const int super = cls.HasSuperClass() ? LaidOutClassOffset(cls.SuperClassName()) : 0xFFFF;
+        const int super = cls.HasSuperClass() ? LaidOutClassOffset(cls.SuperClassName()) : tov::kNoSuperClass;
         out.Emit16(super, "\tdw\t%d\t; Superclass offset hi = %d\n", "\tdw\t%d\t; Superclass offset lo = %d\n");
         const int fieldBytes = cls.FieldTableSize() * 2;
         if (fieldBytes > 0xFF)
@@ -111,9 +106,10 @@ void CTOVLinker::EmitClassRecords(CImageEmitter& out)
             const bool native = (method.accessFlags & ACC_NATIVE) != 0;
             const bool hasExceptions = method.hasCode && !method.exceptionTable.empty();
             const int paramBytes = impl->ArgumentWords(slot.methodIndex) * 2;
-            if (paramBytes > 0x7F)
+            if (paramBytes > tov::kMethodParamBytesMask)
                 throw EError(ecLNK, 5);  // would run into the exception-table bit
-            const uint8_t paramByte = static_cast<uint8_t>(paramBytes | (hasExceptions ? 0x80 : 0));
+            const uint8_t paramByte =
+                static_cast<uint8_t>(paramBytes | (hasExceptions ? tov::kMethodHasHandlersBit : 0));
             if (hasExceptions)
                 out.Emit(paramByte, "\tdw\t%d\t; Number of parameters = %d (exception table present)\n", paramByte,
                          paramBytes);
@@ -127,7 +123,7 @@ void CTOVLinker::EmitClassRecords(CImageEmitter& out)
                 throw EError(ecLNK, 5);
             localBytes &= 0xFF;
             out.Emit(static_cast<uint8_t>(localBytes), "\tdw\t%d\t; Number of locals = %d\n", localBytes, localBytes);
-            const int flags = native ? 0x80 : 0;
+            const int flags = native ? tov::kMethodNativeFlag : 0;
             out.Emit(static_cast<uint8_t>(flags), "\tdw\t%d\t; Flags hi = %d\n", flags, flags);
             const int offset =
                 native ? natives_.NativeNumber(impl->ClassName(), impl->MethodName(slot.methodIndex)) : method.imageOffset;

@@ -7,6 +7,7 @@
 #include "linker/ctov_linker.h"
 #include "linker/device_isa.h"
 #include "linker/instruction_walk.h"
+#include "linker/tov_layout.h"
 
 namespace {
 
@@ -103,9 +104,8 @@ void CTOVLinker::TranslateMethod(CImageEmitter& out, CJavaClass& cls, int method
         case op_putfield: {
             const int ref = U16At(code, P + 1);
             CJavaClass* owner = LoadOrFind(cls.RefClassName(ref));
-            // Objects start with a one-word header.
-            const int offset =
-                owner->FieldWordOffset(owner->ClassName(), cls.RefName(ref), cls.RefDescriptor(ref)) * 2 + 2;
+            const int offset = owner->FieldWordOffset(owner->ClassName(), cls.RefName(ref), cls.RefDescriptor(ref)) * 2 +
+                               tov::kObjectHeaderSize;
             out.Emit(device, kOpcodeLine, device, text.c_str());
             EmitRewritten16(out, offset);
             break;

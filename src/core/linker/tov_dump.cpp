@@ -9,6 +9,7 @@
 
 #include "linker/device_isa.h"
 #include "linker/text_format.h"
+#include "linker/tov_layout.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ std::string DumpTOVImage(const CTOVImage& image)
     std::set<int> codeStarts;
     std::map<int, const TOVMethodRecord*> ownerOfCode;  // the first record naming each code offset
     for (const TOVClassRecord& c : image.Classes()) {
-        if (c.superClass == 0xFFFF)
+        if (c.superClass == tov::kNoSuperClass)
             Line(out, "  class @%d  (no superclass)  fields %d bytes\n", c.offset, c.instanceFieldBytes);
         else
             Line(out, "  class @%d  super @%d  fields %d bytes\n", c.offset, c.superClass, c.instanceFieldBytes);
@@ -129,11 +130,12 @@ std::string DumpTOVImage(const CTOVImage& image)
             const int n = b[m->exceptionTable];
             Line(out, "    exception handlers: %d\n", n);
             for (int e = 0; e < n; ++e) {
-                const int q = m->exceptionTable + 1 + 8 * e;
-                if (q + 8 > static_cast<int>(b.size()))
+                const int q = tov::HandlerEntry(m->exceptionTable, e);
+                if (q + tov::kHandlerEntrySize > static_cast<int>(b.size()))
                     break;
-                Line(out, "      start %d  end %d  class @%d  handler %d\n", image.U16(q), image.U16(q + 2),
-                     image.U16(q + 4), image.U16(q + 6));
+                Line(out, "      start %d  end %d  class @%d  handler %d\n", image.U16(q + tov::kHandlerStartAt),
+                     image.U16(q + tov::kHandlerEndAt), image.U16(q + tov::kHandlerCatchClassAt),
+                     image.U16(q + tov::kHandlerPcAt));
             }
         }
     }

@@ -6,11 +6,10 @@
 
 #include "app/eerror.h"
 #include "linker/tov_image_check.h"
+#include "linker/tov_layout.h"
 
 namespace {
 
-constexpr int kHeaderSize = 20;
-constexpr int kMethodRecordBytes = 7;
 
 int Get8(const std::vector<uint8_t>& b, int offset)
 {
@@ -25,21 +24,21 @@ int Get16(const std::vector<uint8_t>& b, int offset) { return (Get8(b, offset) <
 
 TOVHeader CTOVImage::ReadHeader(const std::vector<uint8_t>& b)
 {
-    if (b.size() < static_cast<size_t>(kHeaderSize))
+    if (b.size() < static_cast<size_t>(tov::kHeaderSize))
         throw EError(ecIDE, 48);
     TOVHeader h;
-    h.runByte = b[0];
-    h.pageCount = b[1];
-    h.version = b[2];
-    h.staticBytes = b[3];
-    h.mainMethod = Get16(b, 4);
-    h.objectClass = Get16(b, 6);
-    h.stringClass = Get16(b, 8);
-    h.throwVMException = Get16(b, 10);
-    h.stringTable = Get16(b, 12);
-    h.callbackMethod = Get16(b, 14);
-    h.outOfMemoryClass = Get16(b, 16);
-    h.stackBase = Get16(b, 18);
+    h.runByte = b[tov::kRunMarkAt];
+    h.pageCount = b[tov::kPageCountAt];
+    h.version = b[tov::kVersionAt];
+    h.staticBytes = b[tov::kStaticBytesAt];
+    h.mainMethod = Get16(b, tov::kMainMethodAt);
+    h.objectClass = Get16(b, tov::kObjectClassAt);
+    h.stringClass = Get16(b, tov::kStringClassAt);
+    h.throwVMException = Get16(b, tov::kThrowVMExceptionAt);
+    h.stringTable = Get16(b, tov::kStringTableAt);
+    h.callbackMethod = Get16(b, tov::kCallbackMethodAt);
+    h.outOfMemoryClass = Get16(b, tov::kOutOfMemoryClassAt);
+    h.stackBase = Get16(b, tov::kStackBaseAt);
     return h;
 }
 
@@ -47,13 +46,13 @@ TOVMethodRecord CTOVImage::ReadMethodRecord(const std::vector<uint8_t>& b, int o
 {
     TOVMethodRecord r;
     r.offset = offset;
-    const int params = Get8(b, offset);
-    r.parameterBytes = params & 0x7F;
-    r.hasExceptionTable = (params & 0x80) != 0;
-    r.localBytes = Get8(b, offset + 1);
-    r.native = (Get8(b, offset + 2) & 0x80) != 0;
-    r.codeOffset = Get16(b, offset + 3);
-    r.exceptionTable = Get16(b, offset + 5);
+    const int params = Get8(b, offset + tov::kMethodParamBytesAt);
+    r.parameterBytes = params & tov::kMethodParamBytesMask;
+    r.hasExceptionTable = (params & tov::kMethodHasHandlersBit) != 0;
+    r.localBytes = Get8(b, offset + tov::kMethodLocalBytesAt);
+    r.native = (Get8(b, offset + tov::kMethodFlagsAt) & tov::kMethodNativeFlag) != 0;
+    r.codeOffset = Get16(b, offset + tov::kMethodCodeAt);
+    r.exceptionTable = Get16(b, offset + tov::kMethodHandlersAt);
     return r;
 }
 
@@ -61,8 +60,8 @@ TOVClassRecord CTOVImage::ReadClassHead(const std::vector<uint8_t>& b, int offse
 {
     TOVClassRecord c;
     c.offset = offset;
-    c.superClass = Get16(b, offset);
-    c.instanceFieldBytes = Get8(b, offset + 2);
+    c.superClass = Get16(b, offset + tov::kClassSuperAt);
+    c.instanceFieldBytes = Get8(b, offset + tov::kClassFieldBytesAt);
     return c;
 }
 
@@ -82,7 +81,7 @@ void CTOVImage::ReadClasses()
 {
     // Offsets known to start class records: the first, those the header names, and
     // every superclass offset; the walk is repeated until that set stops growing.
-    std::set<int> known{kHeaderSize, header_.objectClass};
+    std::set<int> known{tov::kHeaderSize, header_.objectClass};
     if (header_.stringClass)
         known.insert(header_.stringClass);
     if (header_.outOfMemoryClass)
@@ -91,34 +90,34 @@ void CTOVImage::ReadClasses()
     for (int round = 0; round < 300; ++round) {
         classes_.clear();
         codeStart_ = limit;
-        int p = kHeaderSize;
+        int p = tov::kHeaderSize;
         size_t knownBefore = known.size();
         while (p < codeStart_) {
             const bool head = known.count(p) != 0 || classes_.empty();
-            bool asRecord = !head && p + kMethodRecordBytes <= codeStart_;
+            bool asRecord = !head && p + tov::kMethodRecordSize <= codeStart_;
             TOVMethodRecord r;
             if (asRecord) {
                 r = ReadMethodRecord(bytes_, p);
-                const int flags = bytes_[p + 2];
+                const int flags = bytes_[p + tov::kMethodFlagsAt];
                 // A record that cannot be a method record is the head of an unnamed class.
-                asRecord = (flags == 0 || flags == 0x80) && (r.parameterBytes % 2) == 0 &&
-                           (r.native || (r.codeOffset >= p + kMethodRecordBytes && r.codeOffset <= limit)) &&
+                asRecord = (flags == 0 || flags == tov::kMethodNativeFlag) && (r.parameterBytes % 2) == 0 &&
+                           (r.native || (r.codeOffset >= p + tov::kMethodRecordSize && r.codeOffset <= limit)) &&
                            (r.exceptionTable == 0 || (r.exceptionTable > r.codeOffset && r.exceptionTable < limit));
             }
             if (asRecord) {
                 r.position = p - classes_.back().offset;
                 classes_.back().methods.push_back(r);
                 if (!r.native && r.codeOffset < codeStart_)
-                    codeStart_ = std::max(r.codeOffset, p + kMethodRecordBytes);
-                p += kMethodRecordBytes;
+                    codeStart_ = std::max(r.codeOffset, p + tov::kMethodRecordSize);
+                p += tov::kMethodRecordSize;
             } else {
-                if (p + 3 > codeStart_)
+                if (p + tov::kClassHeadSize > codeStart_)
                     break;
                 TOVClassRecord c = ReadClassHead(bytes_, p);
-                if (c.superClass != 0xFFFF)
+                if (c.superClass != tov::kNoSuperClass)
                     known.insert(c.superClass);
                 classes_.push_back(c);
-                p += 3;
+                p += tov::kClassHeadSize;
             }
         }
         if (known.size() == knownBefore)
@@ -142,12 +141,12 @@ void CTOVImage::ReadStrings()
     int end = size;
     int next = -1;  // where the next data record must start
     while (p < end) {
-        if (p + 2 > size)
+        if (p + tov::kStringIndexEntrySize > size)
             throw NotAnImage("the string index table runs past the end of the file");
         const int data = Get16(bytes_, p);
         const int number = static_cast<int>(strings_.size());
         if (next < 0) {
-            if (data < p + 2 || data > size)
+            if (data < p + tov::kStringIndexEntrySize || data > size)
                 throw NotAnImage("string 0 starts at %d, outside the string data", data);
             end = data;
             next = data;
@@ -155,22 +154,24 @@ void CTOVImage::ReadStrings()
         if (data != next)
             throw NotAnImage("string %d starts at %d, not at %d where string %d ends", number, data, next,
                              number - 1);
-        if (data + 10 > size)
+        if (data + tov::kStringCharsAt > size)
             throw NotAnImage("string %d at %d runs past the end of the file (%d bytes)", number, data, size);
         TOVString s;
         s.offset = data;
-        s.stringClass = Get16(bytes_, data);
-        s.length = Get16(bytes_, data + 2);
-        s.pointer = Get16(bytes_, data + 4);
-        if (s.stringClass != header_.stringClass || s.pointer != data + 6 || Get16(bytes_, data + 6) != header_.objectClass ||
-            Get16(bytes_, data + 8) != s.length)
+        s.stringClass = Get16(bytes_, data + tov::kStringObjectClassAt);
+        s.length = Get16(bytes_, data + tov::kStringLengthAt);
+        s.pointer = Get16(bytes_, data + tov::kStringValueAt);
+        const int array = data + tov::kStringObjectSize;
+        if (s.stringClass != header_.stringClass || s.pointer != array ||
+            Get16(bytes_, array + tov::kArrayTypeWordAt) != header_.objectClass ||
+            Get16(bytes_, array + tov::kArrayLengthAt) != s.length)
             throw NotAnImage("string %d at %d is not a string record", number, data);
-        if (data + 10 + s.length > size)
+        if (data + tov::kStringCharsAt + s.length > size)
             throw NotAnImage("string %d at %d runs past the end of the file (%d bytes)", number, data, size);
-        s.text.assign(reinterpret_cast<const char*>(bytes_.data() + data + 10), s.length);
-        next = data + 10 + s.length;
+        s.text.assign(reinterpret_cast<const char*>(bytes_.data() + data + tov::kStringCharsAt), s.length);
+        next = data + tov::kStringCharsAt + s.length;
         strings_.push_back(std::move(s));
-        p += 2;
+        p += tov::kStringIndexEntrySize;
     }
     if (next != size)
         throw NotAnImage("the string data ends at %d but the file holds %d bytes", next < 0 ? p : next, size);

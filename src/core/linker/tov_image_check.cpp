@@ -7,15 +7,7 @@
 #include "linker/text_format.h"
 #include "linker/tov_image.h"
 #include "linker/tov_image_check.h"
-
-namespace {
-
-constexpr int kHeaderBytes = 20;
-constexpr int kRunMark = 164;
-constexpr int kDebugMark = 29;
-constexpr int kFormatVersion = 1;
-
-}  // namespace
+#include "linker/tov_layout.h"
 
 EError NotAnImage(const char* reasonFormat, ...)
 {
@@ -30,32 +22,32 @@ EError NotAnImage(const char* reasonFormat, ...)
 void CTOVImage::CheckHeader() const
 {
     const int size = static_cast<int>(bytes_.size());
-    if (size < kHeaderBytes)
-        throw NotAnImage("the file holds %d bytes, less than the %d-byte header", size, kHeaderBytes);
+    if (size < tov::kHeaderSize)
+        throw NotAnImage("the file holds %d bytes, less than the %d-byte header", size, tov::kHeaderSize);
     if (bytes_.size() > static_cast<size_t>(CTOVLinker::kMaxImageSize))
         throw NotAnImage("the file holds %zu bytes, more than an image can (%d)", bytes_.size(),
                          CTOVLinker::kMaxImageSize);
     const TOVHeader h = ReadHeader(bytes_);
-    if (h.runByte != kRunMark && h.runByte != kDebugMark)
-        throw NotAnImage("its first byte is %d, neither the run mark %d nor the debug mark %d", h.runByte, kRunMark,
-                         kDebugMark);
-    if (h.version != kFormatVersion)
-        throw NotAnImage("its format version is %d, not %d", h.version, kFormatVersion);
+    if (h.runByte != tov::kRunMark && h.runByte != tov::kDebugMark)
+        throw NotAnImage("its first byte is %d, neither the run mark %d nor the debug mark %d", h.runByte, tov::kRunMark,
+                         tov::kDebugMark);
+    if (h.version != tov::kFormatVersion)
+        throw NotAnImage("its format version is %d, not %d", h.version, tov::kFormatVersion);
     if (h.staticBytes % 2 != 0)
         throw NotAnImage("its static field bytes (%d) are not whole words", h.staticBytes);
     // The stack base (unless the developer setting made it 0) and the page count both
     // follow from the size the linker wrote: a file cut short or extended shows here.
     const int stackBase = CTOVLinker::StackBaseFor(size, false) & 0xFFFF;
     if (h.stackBase != stackBase && h.stackBase != 0) {
-        if (h.stackBase % 16 != 0 || h.stackBase <= kHeaderBytes)
+        if (h.stackBase % tov::kStackAlignment != 0 || h.stackBase <= tov::kHeaderSize)
             throw NotAnImage("its stack base %d is not one the linker writes", h.stackBase);
         throw NotAnImage("its header was written for an image of %d to %d bytes but the file holds %d",
-                         h.stackBase - 16, h.stackBase - 1, size);
+                         h.stackBase - tov::kStackAlignment, h.stackBase - 1, size);
     }
     const int pages = CTOVLinker::PageCount(size) & 0xFF;
     if (h.pageCount != pages)
         throw NotAnImage("its header gives %d pages but %d bytes make %d", h.pageCount, size, pages);
-    if (h.stringTable < kHeaderBytes + 3 || h.stringTable > size)
+    if (h.stringTable < tov::kHeaderSize + tov::kClassHeadSize || h.stringTable > size)
         throw NotAnImage("its string table offset %d lies outside the file (%d bytes)", h.stringTable, size);
     struct Named {
         const char* what;
@@ -72,8 +64,8 @@ void CTOVImage::CheckHeader() const
     for (const Named& n : named) {
         if (n.optional && n.offset == 0)
             continue;
-        if (n.offset < kHeaderBytes || n.offset >= h.stringTable)
-            throw NotAnImage("its %s offset %d lies outside the records (%d to %d)", n.what, n.offset, kHeaderBytes,
+        if (n.offset < tov::kHeaderSize || n.offset >= h.stringTable)
+            throw NotAnImage("its %s offset %d lies outside the records (%d to %d)", n.what, n.offset, tov::kHeaderSize,
                              h.stringTable - 1);
     }
     if (h.callbackMethod != 0)
@@ -82,19 +74,20 @@ void CTOVImage::CheckHeader() const
 
 void CTOVImage::CheckRecords() const
 {
-    if (classes_.empty() || classes_.front().offset != kHeaderBytes)
-        throw NotAnImage("no class record starts at %d", kHeaderBytes);
+    if (classes_.empty() || classes_.front().offset != tov::kHeaderSize)
+        throw NotAnImage("no class record starts at %d", tov::kHeaderSize);
     // The walk stops at the first code byte; records that stop short of it leave bytes
     // that belong to nothing.
     const TOVClassRecord& last = classes_.back();
-    const int recordsEnd = last.methods.empty() ? last.offset + 3 : last.methods.back().offset + 7;
+    const int recordsEnd = last.methods.empty() ? last.offset + tov::kClassHeadSize
+                                                 : last.methods.back().offset + tov::kMethodRecordSize;
     if (recordsEnd != codeStart_)
         throw NotAnImage("the records end at %d but the code starts at %d", recordsEnd, codeStart_);
     const int limit = header_.stringTable;
     for (const TOVClassRecord& c : classes_) {
         // Superclass chains end at a class without superclass, through records only.
         std::set<int> seen;
-        for (const TOVClassRecord* k = &c; k->superClass != 0xFFFF;) {
+        for (const TOVClassRecord* k = &c; k->superClass != tov::kNoSuperClass;) {
             if (!seen.insert(k->offset).second)
                 throw NotAnImage("the superclasses of the class at %d form a cycle", c.offset);
             const TOVClassRecord* super = ClassAt(k->superClass);
@@ -114,10 +107,10 @@ void CTOVImage::CheckRecords() const
                                  m.offset, m.exceptionTable);
             if (m.exceptionTable) {
                 const int handlers = U8(m.exceptionTable);
-                if (m.exceptionTable + 1 + 8 * handlers > limit)
+                if (tov::HandlerEntry(m.exceptionTable, handlers) > limit)
                     throw NotAnImage("the exception table of the method at %d runs past the code", m.offset);
                 for (int e = 0; e < handlers; ++e) {
-                    const int catchClass = U16(m.exceptionTable + 1 + 8 * e + 4);
+                    const int catchClass = U16(tov::HandlerEntry(m.exceptionTable, e) + tov::kHandlerCatchClassAt);
                     if (!ClassAt(catchClass))
                         throw NotAnImage("the exception table at %d names a class at %d where no class record starts",
                                          m.exceptionTable, catchClass);
@@ -126,7 +119,7 @@ void CTOVImage::CheckRecords() const
         }
     }
     const TOVClassRecord* object = ClassAt(header_.objectClass);
-    if (!object || object->superClass != 0xFFFF)
+    if (!object || object->superClass != tov::kNoSuperClass)
         throw NotAnImage("no class record without superclass starts at the java.lang.Object offset %d",
                          header_.objectClass);
     if (header_.stringClass && !ClassAt(header_.stringClass))

@@ -3,6 +3,7 @@
 #include "linker/native_table.h"
 #include "linker/tov_dump.h"
 #include "linker/tov_image.h"
+#include "linker/tov_layout.h"
 #include "linker_test_support.h"
 
 using namespace linker_test;
@@ -12,6 +13,14 @@ namespace {
 class ImageFormat : public LinkerTest {};
 
 int U16(const std::vector<uint8_t>& b, int p) { return (b[p] << 8) | b[p + 1]; }
+
+int IndexNamed(const CTOVLinker& linker, const std::string& name)
+{
+    for (int i = 0; i < linker.ClassCount(); ++i)
+        if (linker.Class(i)->ClassName() == name)
+            return i;
+    return -1;
+}
 
 TEST(ImageArithmetic, PageCountStackBaseAndHex)
 {
@@ -190,6 +199,38 @@ TEST_F(ImageFormat, ReaderAndDumpAgreeWithTheLinker)
     auto linker = Link("Shapes", FixturePath("linker"));
     CTOVImage image(linker->Image());
     EXPECT_EQ(image.Header().stringTable, linker->StringTableOffset());
+
+    // Every header field, read through its named offset, holds what the linker meant.
+    const TOVHeader& h = image.Header();
+    const std::vector<uint8_t>& b = linker->Image();
+    const CJavaClass* throwable = ClassNamed(*linker, "java/lang/Throwable");
+    const struct {
+        const char* field;
+        int at;
+        int read;
+        int expected;
+    } fields[] = {
+        {"main", tov::kMainMethodAt, h.mainMethod, ClassNamed(*linker, "Shapes")->MethodRecordOffset("main", "()V")},
+        {"Object", tov::kObjectClassAt, h.objectClass, linker->ClassOffset(IndexNamed(*linker, "java/lang/Object"))},
+        {"String", tov::kStringClassAt, h.stringClass, linker->ClassOffset(IndexNamed(*linker, "java/lang/String"))},
+        {"throwVMException", tov::kThrowVMExceptionAt, h.throwVMException,
+         throwable->MethodRecordOffset("throwVMException", "(I)V")},
+        {"string table", tov::kStringTableAt, h.stringTable, linker->StringTableOffset()},
+        {"callback", tov::kCallbackMethodAt, h.callbackMethod, 0},
+        {"OutOfMemoryError", tov::kOutOfMemoryClassAt, h.outOfMemoryClass,
+         linker->ClassOffset(IndexNamed(*linker, "java/lang/OutOfMemoryError"))},
+        {"stack base", tov::kStackBaseAt, h.stackBase, linker->StackBase()},
+    };
+    for (const auto& f : fields) {
+        EXPECT_EQ(f.read, f.expected) << f.field;
+        EXPECT_EQ(U16(b, f.at), f.expected) << f.field;
+    }
+    EXPECT_EQ(h.runByte, tov::kRunMark);
+    EXPECT_EQ(h.version, tov::kFormatVersion);
+    EXPECT_EQ(h.staticBytes, linker->StaticBytes());
+    EXPECT_EQ(b[tov::kStaticBytesAt], linker->StaticBytes());
+    EXPECT_EQ(h.pageCount, CTOVLinker::PageCount(linker->ImageSize()));
+    EXPECT_EQ(b[tov::kPageCountAt], h.pageCount);
     ASSERT_EQ(static_cast<int>(image.Classes().size()), linker->ClassCount());
     for (int i = 0; i < linker->ClassCount(); ++i) {
         const TOVClassRecord& c = image.Classes()[i];
