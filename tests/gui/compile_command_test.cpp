@@ -83,6 +83,27 @@ private slots:
         QCOMPARE(line, 2);
     }
 
+    void whatTheModuleCannotRunIsAnErrorAtItsLine()
+    {
+        // The module has no interfaces: the error stands at the implements clause.
+        writeFile("Shape.java", "interface Area {\n    int area();\n}\n"
+                                "public class Shape\n    implements Area {\n    public int area() { return 1; }\n"
+                                "    public static void main() {\n    }\n}\n");
+        form->OpenOrActivate(dir.filePath("Shape.java"));
+        compile();
+        QVERIFY2(lines().contains("[Java Error] Shape.java(5):"), qPrintable(lines()));
+        QVERIFY(form->StatusPanelText(3) != "Compile Successful");
+        QVERIFY(!QFile::exists(dir.filePath("Shape.class")));
+        const QStringList shown = form->StatusList->Lines();
+        int row = 0;
+        while (row < shown.size() && !shown[row].startsWith("[Java Error] Shape.java(5):"))
+            row++;
+        QVERIFY(row < shown.size());
+        form->StatusList->setCurrentRow(row);
+        form->StatusListDblClick();
+        QCOMPARE(form->ActiveEditor()->selectedText(), QString("Area"));
+    }
+
     void aCleanCompileShowsTheSuccessText()
     {
         writeFile("Fine.java", "public class Fine {\n    static int count;\n    public static void main() {\n"
