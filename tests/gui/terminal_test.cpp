@@ -164,6 +164,27 @@ private slots:
         QCOMPARE(viewLine(300), QString("Z "));
     }
 
+    // However long a program prints, the view holds at most the screen's
+    // rows and keeps no undo history of its edits.
+    void aLongRunHoldsBoundedMemory()
+    {
+        const std::string line(60, 'x');
+        std::string piece;
+        for (int i = 0; i < 500; ++i)
+            piece += line + "\n";
+        for (int i = 0; i < 200; ++i)  // 100,000 lines, each drain a whole rebuild
+            feed(piece);
+        for (int i = 0; i < 1000; ++i)  // a line a drain: the view is edited in place
+            feed(line + "\n");
+        QCOMPARE(viewLines(), CTerminalScreen::MaxRows);
+        QVERIFY(form->Message->length() <= CTerminalScreen::MaxRows * (CTerminalScreen::MaxCols + 1));
+        form->Message->setReadOnly(false);  // a read-only view hides its undo history
+        const bool undoKept = form->Message->isUndoAvailable();
+        form->Message->setReadOnly(true);
+        QVERIFY(!undoKept);
+        QCOMPARE(form->PendingBytes(), size_t(0));
+    }
+
     void controlCodesRedrawOnlyWhatTheyChange()
     {
         feed("one\ntwo\nthree");

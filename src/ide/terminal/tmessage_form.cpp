@@ -125,6 +125,8 @@ void TMessageForm::BuildView()
     Message->setMarginLineNumbers(0, true);
     Message->setMarginsFont(font);
     Message->setMarginWidth(0, QStringLiteral("0000"));
+    // The view is rewritten all the time: a history of its edits would grow without end.
+    Message->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);
     Message->setIndentationsUseTabs(false);
     Message->setWrapMode(QsciScintilla::WrapNone);
     Message->SendScintilla(Sci::SCI_SETVIRTUALSPACEOPTIONS,
@@ -201,6 +203,12 @@ void TMessageForm::Drain()
     }
     if (!text.empty())
         AppendNow(text);
+}
+
+size_t TMessageForm::PendingBytes()
+{
+    std::lock_guard<std::mutex> lock(pendingMutex_);
+    return pending_.size();
 }
 
 void TMessageForm::AppendNow(const std::string& text)

@@ -39,6 +39,8 @@ public:
     void Append(const std::string& text);
     // Draws the text that has arrived and not been drawn yet (window's thread).
     void Drain();
+    // Received text not drawn yet.
+    size_t PendingBytes();
     // TerminalLink: the device link's calls, from any thread.
     void AppendTerminalText(const std::string& text) override { Append(text); }
     void SendFileFinished() override;
