@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
@@ -320,6 +321,58 @@ private slots:
         QTRY_COMPARE(form->SendButton->text(), QString("Start Send"));
         QVERIFY(form->SendText->isEnabled());
         QVERIFY(!link.slot->HasFile());
+    }
+
+    // What one session leaves in Save Display's file and the log.
+    QByteArray savedAndLogged(const QString& name)
+    {
+        const QString log = dir.filePath(name + ".log"), screen = dir.filePath(name + ".txt");
+        prompter.saveAnswers = {log};
+        form->LogButton->trigger();
+        feed("one\ntwo\rT");
+        feed("\x05\x0E" "ins\n");
+        for (int i = 0; i < 310; ++i)
+            feed("row " + std::to_string(i) + "\n");
+        feed("\x01\x0F" "last");
+        form->LogButton->trigger();
+        prompter.saveAnswers = {screen};
+        form->SaveDisplayButton->trigger();
+        return ReadFile(screen) + "|" + ReadFile(log);
+    }
+
+    void hexViewAndTimesChangeNeitherScreenNorLog()
+    {
+        QVERIFY(!form->HexButton->isChecked());
+        QVERIFY(!form->TimeButton->isChecked());
+        QVERIFY(form->HexView->isHidden());
+        QCOMPARE(form->Message->marginWidth(TMessageForm::kTimeMargin), 0);
+        const QByteArray plain = savedAndLogged("plain");
+        const QString plainView = form->Message->text();
+        QVERIFY(plain.contains("row 309\r\n"));
+
+        form->ClearMessage->trigger();
+        form->show();
+        form->HexButton->setChecked(true);
+        form->TimeButton->setChecked(true);
+        QVERIFY(form->HexView->isVisible());
+        QVERIFY(form->Message->marginWidth(TMessageForm::kTimeMargin) > 0);
+        QCOMPARE(savedAndLogged("marked"), plain);
+        QCOMPARE(form->Message->text(), plainView);
+
+        // The hex view shows the bytes received since the clear; each shown line has its time.
+        const std::string hex = form->Controller().HexDump().Text();
+        QVERIFY(hex.starts_with("00000000  6F 6E 65 0A 74 77 6F 0D"));
+        QCOMPARE(form->HexView->text(), QString::fromLatin1(hex.data(), static_cast<qsizetype>(hex.size())));
+        const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d$"));
+        for (int row : {1, 2, 150}) {
+            char stamp[32] = {};
+            form->Message->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, static_cast<unsigned long>(row - 1), stamp);
+            QVERIFY2(time.match(QString::fromLatin1(stamp)).hasMatch(), qPrintable(QString::number(row) + ": " + stamp));
+        }
+        form->TimeButton->setChecked(false);
+        QCOMPARE(form->Message->marginWidth(TMessageForm::kTimeMargin), 0);
+        form->HexButton->setChecked(false);
+        QVERIFY(form->HexView->isHidden());
     }
 
     void clearEmptiesTheViewAndTheTypedText()

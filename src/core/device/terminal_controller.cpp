@@ -71,6 +71,7 @@ bool CTerminalController::Receive(std::string_view text, TerminalUpdate& update)
     if (!enabled)
         return false;
     update = screen_.Append(text, logging_);
+    hex_.Add(text);
     if (logging_ && !update.logText.empty()) {
         log_.write(update.logText.data(), static_cast<std::streamsize>(update.logText.size()));
         log_.flush();

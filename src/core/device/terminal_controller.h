@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "device/sxcomm_links.h"
+#include "device/terminal_hex_dump.h"
 #include "device/terminal_screen.h"
 
 class TerminalConnection;
@@ -42,9 +43,15 @@ public:
     // Text from the module. A text beginning with 14 only confirms the last
     // terminal byte; returns false when the screen was not touched.
     bool Receive(std::string_view text, TerminalUpdate& update);
-    // Empties the screen.
-    void Clear() { screen_.Clear(); }
+    // Empties the screen and the hex rows.
+    void Clear()
+    {
+        screen_.Clear();
+        hex_.Clear();
+    }
     const CTerminalScreen& Screen() const { return screen_; }
+    // The last bytes that reached the screen, for the hex view.
+    const CTerminalHexDump& HexDump() const { return hex_; }
 
     // A line typed and sent with Enter: its bytes (a carriage return as 0A),
     // then 0A. A single key: the byte (a carriage return as 0A). Without a
@@ -76,6 +83,7 @@ private:
     void Queue(uint8_t byte);
 
     CTerminalScreen screen_;
+    CTerminalHexDump hex_;
     TerminalConnection* connection_ = nullptr;
     std::ofstream log_;
     bool logging_ = false;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QThread>
+#include <QTime>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
@@ -62,6 +63,13 @@ TMessageForm::TMessageForm(QWidget* parent, TIdePrompter* prompter) : QDockWidge
     SaveDisplayButton = MakeButton(ToolBar, "Save Display", "Save display content to file");
     LogButton = MakeButton(ToolBar, "Start Log", "Write all received data to file");
     SendButton = MakeButton(ToolBar, "Start Send", "Send file to the Corvane Vorla");
+    ToolBar->addSeparator();
+    HexButton = MakeButton(ToolBar, "Hex", "Show the received bytes in hex");
+    HexButton->setObjectName(QStringLiteral("HexButton"));
+    HexButton->setCheckable(true);
+    TimeButton = MakeButton(ToolBar, "Times", "Show when each line received its text");
+    TimeButton->setObjectName(QStringLiteral("TimeButton"));
+    TimeButton->setCheckable(true);
     top->addWidget(ToolBar, 1);
     MessageEnabled = new QCheckBox(QStringLiteral("Enabled"), body);
     MessageEnabled->setObjectName(QStringLiteral("MessageEnabled"));
@@ -75,6 +83,16 @@ TMessageForm::TMessageForm(QWidget* parent, TIdePrompter* prompter) : QDockWidge
     Message->setObjectName(QStringLiteral("Message"));
     BuildView();
     layout->addWidget(Message, 1);
+    HexView = new QsciScintilla(body);
+    HexView->setObjectName(QStringLiteral("HexView"));
+    HexView->setUtf8(false);
+    HexView->setFont(Message->font());
+    HexView->setMarginWidth(0, 0);
+    HexView->setWrapMode(QsciScintilla::WrapNone);
+    HexView->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);
+    HexView->setReadOnly(true);
+    HexView->hide();
+    layout->addWidget(HexView, 1);
 
     auto* input = new QHBoxLayout;
     KeyBox = new QLineEdit(body);
@@ -106,6 +124,8 @@ TMessageForm::TMessageForm(QWidget* parent, TIdePrompter* prompter) : QDockWidge
         controller_.enabled = on;
     });
     connect(SendText, &QLineEdit::returnPressed, this, &TMessageForm::SendTextReturn);
+    connect(HexButton, &QAction::toggled, this, &TMessageForm::HexToggled);
+    connect(TimeButton, &QAction::toggled, this, &TMessageForm::TimeToggled);
     UpdateStates();
 }
 
@@ -125,6 +145,8 @@ void TMessageForm::BuildView()
     Message->setMarginLineNumbers(0, true);
     Message->setMarginsFont(font);
     Message->setMarginWidth(0, QStringLiteral("0000"));
+    Message->setMarginType(kTimeMargin, QsciScintilla::TextMargin);
+    Message->setMarginWidth(kTimeMargin, 0);
     // The view is rewritten all the time: a history of its edits would grow without end.
     Message->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);
     Message->setIndentationsUseTabs(false);
@@ -223,9 +245,92 @@ void TMessageForm::AppendNow(const std::string& text)
     if (update.beep)
         QApplication::beep();
     ApplyUpdate(update);
+    FollowStamps(update);
+    if (HexButton->isChecked())
+        ShowHex();
     if (isHidden())
         show();
     ShowCursor();
+}
+
+void TMessageForm::FollowStamps(const TerminalUpdate& u)
+{
+    using K = TerminalViewOp::Kind;
+    for (const TerminalViewOp& op : u.ops) {
+        switch (op.kind) {
+        case K::AddLines:
+            stamps_.resize(stamps_.size() + static_cast<size_t>(op.count));
+            break;
+        case K::ScrollLines: {
+            const size_t size = stamps_.size();
+            const size_t n = std::min(static_cast<size_t>(op.count), size);
+            stamps_.erase(stamps_.begin(), stamps_.begin() + static_cast<std::ptrdiff_t>(n));
+            stamps_.resize(size);
+            break;
+        }
+        case K::InsertLine:
+            stamps_.insert(stamps_.begin() + std::min<std::ptrdiff_t>(op.row - 1, std::ssize(stamps_)), QString());
+            break;
+        case K::DeleteLine:
+            if (op.row >= 1 && op.row <= std::ssize(stamps_))
+                stamps_.erase(stamps_.begin() + (op.row - 1));
+            break;
+        case K::Clear:
+            stamps_.clear();
+            break;
+        }
+    }
+    stamps_.resize(static_cast<size_t>(controller_.Screen().ViewLines()));
+    const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+    for (int row : u.changedRows)
+        if (row >= 1 && row <= std::ssize(stamps_))
+            stamps_[static_cast<size_t>(row - 1)] = now;
+    if (!TimeButton->isChecked())
+        return;
+    if (!u.ops.empty() || u.changedRows.size() > kRebuildRows) {
+        ShowStamps();  // lines moved: every margin text is written again
+    } else {
+        for (int row : u.changedRows)
+            Message->setMarginText(row - 1, stamps_[static_cast<size_t>(row - 1)], Sci::STYLE_LINENUMBER);
+    }
+}
+
+void TMessageForm::ShowStamps()
+{
+    Message->clearMarginText();
+    for (size_t i = 0; i < stamps_.size(); ++i)
+        if (!stamps_[i].isEmpty())
+            Message->setMarginText(static_cast<int>(i), stamps_[i], Sci::STYLE_LINENUMBER);
+}
+
+void TMessageForm::TimeToggled(bool on)
+{
+    Drain();
+    if (on) {
+        Message->setMarginWidth(kTimeMargin, QStringLiteral("00:00:00.000 "));
+        ShowStamps();
+    } else {
+        Message->clearMarginText();
+        Message->setMarginWidth(kTimeMargin, 0);
+    }
+}
+
+void TMessageForm::HexToggled(bool on)
+{
+    Drain();
+    HexView->setVisible(on);
+    if (on)
+        ShowHex();
+}
+
+void TMessageForm::ShowHex()
+{
+    const std::string text = controller_.HexDump().Text();
+    HexView->setReadOnly(false);
+    HexView->SendScintilla(Sci::SCI_SETTEXT, static_cast<uintptr_t>(0), text.c_str());
+    HexView->setReadOnly(true);
+    const int lines = HexView->lines();
+    HexView->ensureLineVisible(lines > 1 ? lines - 2 : 0);
 }
 
 void TMessageForm::ApplyUpdate(const TerminalUpdate& u)
@@ -341,6 +446,10 @@ void TMessageForm::Clear()
     Message->setReadOnly(false);
     Message->SendScintilla(Sci::SCI_CLEARALL);
     Message->setReadOnly(true);
+    Message->clearMarginText();
+    stamps_.assign(1, QString());
+    if (HexButton->isChecked())
+        ShowHex();
     shownCursorRow_ = 1;
     SendText->clear();
 }

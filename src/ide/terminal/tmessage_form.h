@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "device/sxcomm_links.h"
 #include "device/terminal_controller.h"
@@ -14,6 +15,7 @@ class QAction;
 class QCheckBox;
 class QLineEdit;
 class QToolBar;
+class QString;
 class QsciScintilla;
 class TIdePrompter;
 class TerminalConnection;
@@ -23,6 +25,8 @@ class TMessageForm : public QDockWidget, public TerminalLink {
 public:
     static constexpr const char* kCaption = "Corvane Terminal";
     static constexpr int kSendTextMax = 200;
+    // The view's margin that shows each line's time.
+    static constexpr int kTimeMargin = 1;
 
     // prompter: the file dialogs and message boxes (nullptr: the ordinary ones).
     explicit TMessageForm(QWidget* parent = nullptr, TIdePrompter* prompter = nullptr);
@@ -57,8 +61,13 @@ public:
     QAction* SaveDisplayButton = nullptr;
     QAction* LogButton = nullptr;
     QAction* SendButton = nullptr;
+    // Toggles, both off at first: the received bytes as hex rows below the
+    // view, and the time each line last received text in the view's margin.
+    QAction* HexButton = nullptr;
+    QAction* TimeButton = nullptr;
     QCheckBox* MessageEnabled = nullptr;
     QsciScintilla* Message = nullptr;
+    QsciScintilla* HexView = nullptr;
     QLineEdit* KeyBox = nullptr;
     QLineEdit* SendText = nullptr;
 
@@ -67,6 +76,11 @@ protected:
 
 private:
     void BuildView();
+    void FollowStamps(const TerminalUpdate& update);
+    void ShowStamps();
+    void TimeToggled(bool on);
+    void HexToggled(bool on);
+    void ShowHex();
     void AppendNow(const std::string& text);
     void ApplyUpdate(const TerminalUpdate& update);
     // Past this many changed rows one new text for the whole view is cheaper than editing it.
@@ -92,6 +106,8 @@ private:
     CTerminalController controller_;
     QString saveFolder_, logFolder_, sendFolder_;
     int shownCursorRow_ = 1;  // the view row padded for the cursor cell
+    // Per view row: when it last received text ("" for never); follows the view's line edits.
+    std::vector<QString> stamps_ = std::vector<QString>(1);
 
     // Text handed over from other threads, waiting for the window's thread.
     std::mutex pendingMutex_;
