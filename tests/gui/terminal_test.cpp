@@ -375,6 +375,32 @@ private slots:
         QVERIFY(form->HexView->isHidden());
     }
 
+    void findWalksThroughTheViewBothWays()
+    {
+        form->show();
+        feed("abc\nx abc\nnone\nABC!");
+        auto selection = [this] {
+            int lineFrom, indexFrom, lineTo, indexTo;
+            form->Message->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+            return QList<int>({lineFrom, indexFrom, lineTo, indexTo});
+        };
+        form->FindText->setText("abc");
+        QTest::keyClick(form->FindText, Qt::Key_Return);  // from the cursor, round to the top
+        QCOMPARE(selection(), QList<int>({0, 0, 0, 3}));
+        form->FindNextButton->trigger();
+        QCOMPARE(selection(), QList<int>({1, 2, 1, 5}));
+        form->FindNextButton->trigger();  // any case
+        QCOMPARE(selection(), QList<int>({3, 0, 3, 3}));
+        form->FindPreviousButton->trigger();
+        QCOMPARE(selection(), QList<int>({1, 2, 1, 5}));
+        form->FindPreviousButton->trigger();
+        QCOMPARE(selection(), QList<int>({0, 0, 0, 3}));
+
+        form->FindText->setText("absent");
+        form->FindNextButton->trigger();
+        QCOMPARE(selection(), QList<int>({0, 0, 0, 3}));
+    }
+
     void clearEmptiesTheViewAndTheTypedText()
     {
         feed("ab\ncd");

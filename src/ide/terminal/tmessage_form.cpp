@@ -94,6 +94,20 @@ TMessageForm::TMessageForm(QWidget* parent, TIdePrompter* prompter) : QDockWidge
     HexView->hide();
     layout->addWidget(HexView, 1);
 
+    auto* find = new QHBoxLayout;
+    FindText = new QLineEdit(body);
+    FindText->setObjectName(QStringLiteral("FindText"));
+    FindText->setPlaceholderText(QStringLiteral("Find"));
+    FindText->setToolTip(QStringLiteral("Text to find in the message window"));
+    FindText->setStatusTip(FindText->toolTip());
+    auto* findBar = new QToolBar(body);
+    findBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    FindNextButton = MakeButton(findBar, "Find Next", "Find the text further down");
+    FindPreviousButton = MakeButton(findBar, "Find Previous", "Find the text further up");
+    find->addWidget(FindText, 1);
+    find->addWidget(findBar);
+    layout->addLayout(find);
+
     auto* input = new QHBoxLayout;
     KeyBox = new QLineEdit(body);
     KeyBox->setObjectName(QStringLiteral("KeyBox"));
@@ -126,6 +140,9 @@ TMessageForm::TMessageForm(QWidget* parent, TIdePrompter* prompter) : QDockWidge
     connect(SendText, &QLineEdit::returnPressed, this, &TMessageForm::SendTextReturn);
     connect(HexButton, &QAction::toggled, this, &TMessageForm::HexToggled);
     connect(TimeButton, &QAction::toggled, this, &TMessageForm::TimeToggled);
+    connect(FindNextButton, &QAction::triggered, this, [this] { Find(true); });
+    connect(FindPreviousButton, &QAction::triggered, this, [this] { Find(false); });
+    connect(FindText, &QLineEdit::returnPressed, this, [this] { Find(true); });
     UpdateStates();
 }
 
@@ -331,6 +348,26 @@ void TMessageForm::ShowHex()
     HexView->setReadOnly(true);
     const int lines = HexView->lines();
     HexView->ensureLineVisible(lines > 1 ? lines - 2 : 0);
+}
+
+bool TMessageForm::Find(bool forward)
+{
+    Drain();
+    const QString text = FindText->text();
+    if (text.isEmpty())
+        return false;
+    int line = -1, index = -1;
+    if (!forward) {
+        // Backwards from the start of the selection (the last match or the cursor cell).
+        int lineTo, indexTo;
+        Message->getSelection(&line, &index, &lineTo, &indexTo);
+        if (line < 0)
+            Message->getCursorPosition(&line, &index);
+    }
+    const bool found = Message->findFirst(text, false, false, false, true, forward, line, index, true);
+    if (!found)
+        QApplication::beep();
+    return found;
 }
 
 void TMessageForm::ApplyUpdate(const TerminalUpdate& u)

@@ -65,9 +65,12 @@ public:
     // view, and the time each line last received text in the view's margin.
     QAction* HexButton = nullptr;
     QAction* TimeButton = nullptr;
+    QAction* FindNextButton = nullptr;
+    QAction* FindPreviousButton = nullptr;
     QCheckBox* MessageEnabled = nullptr;
     QsciScintilla* Message = nullptr;
     QsciScintilla* HexView = nullptr;
+    QLineEdit* FindText = nullptr;
     QLineEdit* KeyBox = nullptr;
     QLineEdit* SendText = nullptr;
 
@@ -81,6 +84,8 @@ private:
     void TimeToggled(bool on);
     void HexToggled(bool on);
     void ShowHex();
+    // Finds FindText's text in the view after (or before) the selection; false when absent.
+    bool Find(bool forward);
     void AppendNow(const std::string& text);
     void ApplyUpdate(const TerminalUpdate& update);
     // Past this many changed rows one new text for the whole view is cheaper than editing it.
