@@ -23,10 +23,10 @@
 #include "build/tbuild_commands.h"
 #include "build/tcompile_command.h"
 #include "debug_port.h"
-#include "editor_form.h"
+#include "teditor_form.h"
 #include "services/ide_services.h"
-#include "status_list.h"
-#include "zorv_source.h"
+#include "tstatus_list.h"
+#include "czorv_source.h"
 
 namespace {
 

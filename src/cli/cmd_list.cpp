@@ -9,7 +9,7 @@
 #include "cli_exit.h"
 #include "cli_options.h"
 #include "linker/tov_dump.h"
-#include "linker/tov_image.h"
+#include "linker/ctov_image.h"
 
 namespace {
 

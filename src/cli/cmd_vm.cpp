@@ -17,7 +17,7 @@
 #include "cli_program.h"
 #include "linker/ctov_linker.h"
 #include "linker/device_isa.h"
-#include "linker/tov_image.h"
+#include "linker/ctov_image.h"
 #include "vm/vm_exception_text.h"
 #include "vm/vm_interpreter.h"
 

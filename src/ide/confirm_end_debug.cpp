@@ -2,8 +2,8 @@
 
 #include "confirm_end_debug.h"
 
-#include "editor_form.h"
-#include "ide_prompter.h"
+#include "teditor_form.h"
+#include "tide_prompter.h"
 
 bool ConfirmEndDebug(TEditorForm& form)
 {

@@ -15,14 +15,14 @@
 #include "build/tbuild_commands.h"
 #include "build/tprogress_form.h"
 #include "debug_port.h"
-#include "editor_form.h"
+#include "teditor_form.h"
 #include "ide_test_support.h"
 #include "platform/comm_port_router.h"
 #include "services/ide_services.h"
-#include "status_list.h"
+#include "tstatus_list.h"
 #include "terminal/terminal_window.h"
 #include "terminal/tmessage_form.h"
-#include "zorv_source.h"
+#include "czorv_source.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "app/options.h"
 #include "app/project_file.h"
-#include "editor_form.h"
+#include "teditor_form.h"
 #include "ide_test_support.h"
 #include "services/ide_services.h"
-#include "status_list.h"
-#include "zorv_source.h"
+#include "tstatus_list.h"
+#include "czorv_source.h"
 
 class CompileCommandTest : public QObject {
     Q_OBJECT

@@ -11,7 +11,7 @@
 #include "app/eerror.h"
 #include "app/options.h"
 #include "app/status.h"
-#include "document_manager.h"
+#include "cdocument_manager.h"
 
 namespace {
 struct Disk {

@@ -25,13 +25,13 @@
 #include "action_table.h"
 #include "app/eerror.h"
 #include "app/status.h"
-#include "editor_form.h"
-#include "error_window.h"
+#include "teditor_form.h"
+#include "terror_window.h"
 #include "ide_test_support.h"
-#include "recent_file_list.h"
-#include "status_list.h"
-#include "zorv_source.h"
-#include "zorv_tab_control.h"
+#include "crecent_file_list.h"
+#include "tstatus_list.h"
+#include "czorv_source.h"
+#include "tzorv_tab_control.h"
 
 namespace {
 QString WriteFile(const QString& path, const QByteArray& bytes)

@@ -2,7 +2,7 @@
 #include <QTest>
 
 #include "action_table.h"
-#include "enabling_rules.h"
+#include "cenabling_rules.h"
 
 Q_DECLARE_METATYPE(CEnablingState)
 

@@ -8,12 +8,12 @@
 #include <QTest>
 #include <memory>
 
-#include "app/command_tokenizer.h"
-#include "editor_form.h"
+#include "app/ccommand_tokenizer.h"
+#include "teditor_form.h"
 #include "ide_test_support.h"
 #include "platform/single_instance.h"
-#include "zorv_source.h"
-#include "zorv_tab_control.h"
+#include "czorv_source.h"
+#include "tzorv_tab_control.h"
 
 class HandOffTest : public QObject {
     Q_OBJECT

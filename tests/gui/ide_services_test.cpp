@@ -10,16 +10,16 @@
 
 #include "app/options.h"
 #include "app/project_file.h"
-#include "editor_form.h"
-#include "ide_prompter.h"
+#include "teditor_form.h"
+#include "tide_prompter.h"
 #include "project/tdocument_project.h"
 #include "search/tsearch_controller.h"
 #include "search/tsearch_form.h"
 #include "services/ide_services.h"
-#include "status_list.h"
+#include "tstatus_list.h"
 #include "templates/ttemplate_list.h"
-#include "zorv_source.h"
-#include "zorv_tab_control.h"
+#include "czorv_source.h"
+#include "tzorv_tab_control.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "app/options.h"
 #include "app/options_store.h"
 #include "app/settings_store.h"
-#include "ide_prompter.h"
+#include "tide_prompter.h"
 
 // Answers every question from queues the test fills, and records what was asked.
 class TestPrompter : public TIdePrompter {

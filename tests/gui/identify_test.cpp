@@ -16,8 +16,8 @@
 
 #include "app/options.h"
 #include "debug_port.h"
-#include "editor_form.h"
-#include "identify/identify_controller.h"
+#include "teditor_form.h"
+#include "identify/cidentify_controller.h"
 #include "identify/tidentify_form.h"
 #include "ide_test_support.h"
 #include "platform/comm_port_router.h"

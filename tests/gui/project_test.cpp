@@ -19,7 +19,7 @@
 #include "project/tdocument_project.h"
 #include "project/tproject_commands.h"
 #include "project/tproject_options_form.h"
-#include "zorv_source.h"
+#include "czorv_source.h"
 
 namespace {
 

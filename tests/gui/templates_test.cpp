@@ -4,7 +4,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <memory>
 
-#include "app/code_templates.h"
+#include "app/ccode_templates.h"
 #include "templates/template_insert.h"
 #include "templates/ttemplate_list.h"
 

@@ -17,7 +17,7 @@
 #include "app/status.h"
 #include "device/terminal_connection.h"
 #include "device/tsxcomm.h"
-#include "editor_form.h"
+#include "teditor_form.h"
 #include "ide_test_support.h"
 #include "linker/ctov_linker.h"
 #include "terminal/terminal_window.h"

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "app/options.h"
-#include "editor_form.h"
+#include "teditor_form.h"
 #include "ide_test_support.h"
-#include "java_highlighter.h"
-#include "zorv_source.h"
+#include "tjava_highlighter.h"
+#include "czorv_source.h"
 
 namespace {
 QsciLexerJava* Lexer(CZORVSource* d) { return qobject_cast<QsciLexerJava*>(d->lexer()); }

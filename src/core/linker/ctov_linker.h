@@ -11,7 +11,7 @@
 #include "classfile/cjava_class.h"
 #include "classfile/cobject.h"
 #include "linker/link_settings.h"
-#include "linker/native_table.h"
+#include "linker/cnative_table.h"
 
 class CImageEmitter;
 

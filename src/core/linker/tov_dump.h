@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "linker/tov_image.h"
+#include "linker/ctov_image.h"
 
 // Header, class and method records, disassembled code of every method and the
 // strings, using the device instruction table.

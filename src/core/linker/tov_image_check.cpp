@@ -5,7 +5,7 @@
 
 #include "linker/ctov_linker.h"
 #include "linker/text_format.h"
-#include "linker/tov_image.h"
+#include "linker/ctov_image.h"
 #include "linker/tov_image_check.h"
 #include "linker/tov_layout.h"
 

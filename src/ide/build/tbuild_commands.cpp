@@ -26,11 +26,11 @@
 #include "linker/link_program.h"
 #include "linker/link_settings.h"
 #include "device/tsxcomm.h"
-#include "editor_form.h"
-#include "ide_prompter.h"
+#include "teditor_form.h"
+#include "tide_prompter.h"
 #include "project/tdocument_project.h"
 #include "terminal/tmessage_form.h"
-#include "zorv_source.h"
+#include "czorv_source.h"
 
 namespace {
 

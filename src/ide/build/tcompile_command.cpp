@@ -8,11 +8,11 @@
 
 #include "app/eerror.h"
 #include "app/options.h"
-#include "editor_form.h"
+#include "teditor_form.h"
 #include "platform/app_dir.h"
 #include "platform/qt_process_runner.h"
-#include "status_list.h"
-#include "zorv_source.h"
+#include "tstatus_list.h"
+#include "czorv_source.h"
 
 namespace {
 constexpr const char* kCompileSuccessful = "Compile Successful";

@@ -5,8 +5,8 @@
 #include "app/options.h"
 #include "app/port_list.h"
 #include "confirm_end_debug.h"
-#include "editor_form.h"
-#include "ide_prompter.h"
+#include "teditor_form.h"
+#include "tide_prompter.h"
 #include "identify/tidentify_form.h"
 
 TIdentifyForm* InstallIdentifyCommand(TEditorForm& form)

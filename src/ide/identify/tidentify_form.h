@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "identify/identify_controller.h"
+#include "identify/cidentify_controller.h"
 
 class QLabel;
 class QPushButton;

@@ -5,7 +5,7 @@
 
 #include "app/eerror.h"
 #include "app/options.h"
-#include "zorv_source.h"
+#include "czorv_source.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "options/toptions_form.h"
 #include "project/tdocument_project.h"
 #include "project/tproject_options_form.h"
-#include "zorv_source.h"
+#include "czorv_source.h"
 
 TProjectCommands::TProjectCommands(QWidget* owner, TProjectHost host, TOptionsForm* optionsForm)
     : QObject(owner),

@@ -10,8 +10,8 @@
 #include "app/settings_store.h"
 #include "build/tbuild_commands.h"
 #include "build/tcompile_command.h"
-#include "editor_form.h"
-#include "ide_prompter.h"
+#include "teditor_form.h"
+#include "tide_prompter.h"
 #include "identify/identify_command.h"
 #include "options/toptions_form.h"
 #include "print/tzorv_printer.h"
@@ -26,8 +26,8 @@
 #include "services/tsplash_form.h"
 #include "templates/ttemplate_list.h"
 #include "terminal/tmessage_form.h"
-#include "zorv_source.h"
-#include "zorv_tab_control.h"
+#include "czorv_source.h"
+#include "tzorv_tab_control.h"
 
 namespace {
 

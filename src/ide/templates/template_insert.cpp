@@ -2,7 +2,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
-#include "app/code_templates.h"
+#include "app/ccode_templates.h"
 
 namespace {
 

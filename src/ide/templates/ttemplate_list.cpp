@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "app/code_templates.h"
+#include "app/ccode_templates.h"
 #include "app/eerror.h"
 #include "templates/template_insert.h"
 

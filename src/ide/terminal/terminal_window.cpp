@@ -2,7 +2,7 @@
 
 #include "terminal/terminal_window.h"
 
-#include "editor_form.h"
+#include "teditor_form.h"
 #include "services/desktop_layout.h"
 #include "terminal/tmessage_form.h"
 

@@ -19,7 +19,7 @@
 #include "app/eerror.h"
 #include "device/device_protocol.h"
 #include "device/terminal_connection.h"
-#include "ide_prompter.h"
+#include "tide_prompter.h"
 
 namespace {
 using Sci = QsciScintillaBase;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "device/sxcomm_links.h"
-#include "device/terminal_controller.h"
+#include "device/cterminal_controller.h"
 
 class QAction;
 class QCheckBox;

@@ -20,7 +20,7 @@
 #include "app/status.h"
 #include "linker/ctov_linker.h"
 #include "linker/tov_dump.h"
-#include "linker/tov_image.h"
+#include "linker/ctov_image.h"
 
 namespace {
 

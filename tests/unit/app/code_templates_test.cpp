@@ -1,7 +1,7 @@
 // Code templates: the list, the exact lines, insertion above the caret and the new-file skeleton.
 #include <gtest/gtest.h>
 
-#include "app/code_templates.h"
+#include "app/ccode_templates.h"
 
 namespace {
 

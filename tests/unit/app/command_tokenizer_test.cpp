@@ -1,7 +1,7 @@
 // Hand-off command lines: quotes, separators, long words and the stop at an empty word.
 #include <gtest/gtest.h>
 
-#include "app/command_tokenizer.h"
+#include "app/ccommand_tokenizer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "device/terminal_connection.h"
-#include "device/terminal_controller.h"
+#include "device/cterminal_controller.h"
 #include "device_test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "device/terminal_screen.h"
+#include "device/cterminal_screen.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "app/eerror.h"
 #include "linker/ctov_linker.h"
-#include "linker/tov_image.h"
+#include "linker/ctov_image.h"
 
 namespace {
 

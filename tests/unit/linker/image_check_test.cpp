@@ -2,7 +2,7 @@
 #include <functional>
 #include <random>
 
-#include "linker/tov_image.h"
+#include "linker/ctov_image.h"
 #include "linker_test_support.h"
 
 using namespace linker_test;

@@ -1,8 +1,8 @@
 // The image header, records and strings as the module reads them; the image reader and dump.
 #include "linker/cimage_emitter.h"
-#include "linker/native_table.h"
+#include "linker/cnative_table.h"
 #include "linker/tov_dump.h"
-#include "linker/tov_image.h"
+#include "linker/ctov_image.h"
 #include "linker/tov_layout.h"
 #include "linker_test_support.h"
 

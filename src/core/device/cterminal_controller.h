@@ -8,7 +8,7 @@
 
 #include "device/sxcomm_links.h"
 #include "device/terminal_hex_dump.h"
-#include "device/terminal_screen.h"
+#include "device/cterminal_screen.h"
 
 class TerminalConnection;
 

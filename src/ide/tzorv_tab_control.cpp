@@ -1,4 +1,4 @@
-#include "zorv_tab_control.h"
+#include "tzorv_tab_control.h"
 
 #include <QTabBar>
 

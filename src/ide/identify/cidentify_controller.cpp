@@ -1,6 +1,6 @@
 // The Identify scan as rows of text, port by port.
 
-#include "identify/identify_controller.h"
+#include "identify/cidentify_controller.h"
 
 #include "device/identify_scan.h"
 

@@ -1,4 +1,4 @@
-#include "app/code_templates.h"
+#include "app/ccode_templates.h"
 
 namespace {
 

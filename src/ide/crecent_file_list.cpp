@@ -1,4 +1,4 @@
-#include "recent_file_list.h"
+#include "crecent_file_list.h"
 
 void CRecentFileList::Add(const std::string& path)
 {

@@ -1,5 +1,5 @@
 // The two native tables, in the firmware's dispatch order, and their lookup.
-#include "linker/native_table.h"
+#include "linker/cnative_table.h"
 
 #include <cstdio>
 #include <cstring>

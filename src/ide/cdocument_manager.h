@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/options.h"
-#include "document.h"
+#include "cdocument.h"
 
 class EError;
 

@@ -1,5 +1,5 @@
 // Reading program images: header, records and strings.
-#include "linker/tov_image.h"
+#include "linker/ctov_image.h"
 
 #include <algorithm>
 #include <set>

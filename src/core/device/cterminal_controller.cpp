@@ -1,6 +1,6 @@
 // The terminal's behaviour: received text onto the screen and the log, typed bytes and a sent file to the link.
 
-#include "device/terminal_controller.h"
+#include "device/cterminal_controller.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 // The terminal screen: control codes, line feed, scrolling, wrapping and the record of what the view must redo.
 
-#include "device/terminal_screen.h"
+#include "device/cterminal_screen.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "editor_form.h"
+#include "teditor_form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,15 +26,15 @@
 #include "app/options.h"
 #include "app/options_store.h"
 #include "device/comm_port.h"
-#include "document_manager.h"
-#include "enabling_rules.h"
-#include "error_window.h"
-#include "app/command_tokenizer.h"
-#include "ide_prompter.h"
-#include "java_highlighter.h"
-#include "status_list.h"
-#include "zorv_source.h"
-#include "zorv_tab_control.h"
+#include "cdocument_manager.h"
+#include "cenabling_rules.h"
+#include "terror_window.h"
+#include "app/ccommand_tokenizer.h"
+#include "tide_prompter.h"
+#include "tjava_highlighter.h"
+#include "tstatus_list.h"
+#include "czorv_source.h"
+#include "tzorv_tab_control.h"
 
 static void InitIdeResources() { Q_INIT_RESOURCE(icons); }
 

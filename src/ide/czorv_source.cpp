@@ -1,4 +1,4 @@
-#include "zorv_source.h"
+#include "czorv_source.h"
 
 #include <Qsci/qscilexerjava.h>
 
@@ -15,7 +15,7 @@
 
 #include "app/atomic_file_writer.h"
 #include "app/eerror.h"
-#include "java_highlighter.h"
+#include "tjava_highlighter.h"
 
 namespace {
 // Margins: the current-line image at the left, the breakpoint image beside

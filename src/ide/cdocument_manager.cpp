@@ -1,4 +1,4 @@
-#include "document_manager.h"
+#include "cdocument_manager.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 
 #include "app/eerror.h"
 #include "document_match.h"
-#include "recent_file_list.h"
+#include "crecent_file_list.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }

@@ -44,7 +44,7 @@
 
 #include "action_ids.h"
 #include "app/options_view.h"
-#include "document_manager.h"
+#include "cdocument_manager.h"
 #include "document_project.h"
 
 class QAction;

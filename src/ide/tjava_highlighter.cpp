@@ -1,4 +1,4 @@
-#include "java_highlighter.h"
+#include "tjava_highlighter.h"
 
 #include <Qsci/qscilexerjava.h>
 

@@ -1,4 +1,4 @@
-#include "status_list.h"
+#include "tstatus_list.h"
 
 #include <QThread>
 

@@ -1,4 +1,4 @@
-#include "enabling_rules.h"
+#include "cenabling_rules.h"
 
 CEnablingResult CEnablingRules::Compute(const CEnablingState& s)
 {

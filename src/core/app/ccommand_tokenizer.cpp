@@ -1,4 +1,4 @@
-#include "app/command_tokenizer.h"
+#include "app/ccommand_tokenizer.h"
 
 CCommandTokenizer::CCommandTokenizer(std::string_view text) : text_(text) {}
 

@@ -1,4 +1,4 @@
-#include "ide_prompter.h"
+#include "tide_prompter.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "error_window.h"
+#include "terror_window.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

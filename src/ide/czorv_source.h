@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document.h"
+#include "cdocument.h"
 
 class QMenu;
 class QsciLexerJava;
