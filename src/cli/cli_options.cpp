@@ -8,7 +8,7 @@
 
 CliOptions& CliOptions::Flag(const std::string& name, std::vector<std::string> aliases)
 {
-    specs_.push_back({name, false});
+    known_.push_back({name, false});
     spellings_[name] = name;
     for (const std::string& a : aliases)
         spellings_[a] = name;
@@ -17,7 +17,7 @@ CliOptions& CliOptions::Flag(const std::string& name, std::vector<std::string> a
 
 CliOptions& CliOptions::Value(const std::string& name, std::vector<std::string> aliases)
 {
-    specs_.push_back({name, true});
+    known_.push_back({name, true});
     spellings_[name] = name;
     for (const std::string& a : aliases)
         spellings_[a] = name;
@@ -32,12 +32,12 @@ CliOptions& CliOptions::Positional(size_t min, size_t max, const std::string& wh
     return *this;
 }
 
-const CliOptions::Spec* CliOptions::Find(const std::string& spelling) const
+const CliOptions::Known* CliOptions::Find(const std::string& spelling) const
 {
     auto it = spellings_.find(spelling);
     if (it == spellings_.end())
         return nullptr;
-    for (const Spec& s : specs_)
+    for (const Known& s : known_)
         if (s.name == it->second)
             return &s;
     return nullptr;
@@ -62,21 +62,21 @@ void CliOptions::Parse(const std::vector<std::string>& args)
             spelling = a.substr(0, eq);
             inlineValue = a.substr(eq + 1);
         }
-        const Spec* spec = Find(spelling);
-        if (!spec)
+        const Known* known = Find(spelling);
+        if (!known)
             throw CliUsageError("unknown option " + spelling);
-        if (values_.count(spec->name))
-            throw CliUsageError(spec->name + " given twice");
-        if (!spec->takesValue) {
+        if (values_.count(known->name))
+            throw CliUsageError(known->name + " given twice");
+        if (!known->takesValue) {
             if (inlineValue)
-                throw CliUsageError(spec->name + " takes no value");
-            values_[spec->name] = "";
+                throw CliUsageError(known->name + " takes no value");
+            values_[known->name] = "";
         } else if (inlineValue) {
-            values_[spec->name] = *inlineValue;
+            values_[known->name] = *inlineValue;
         } else {
             if (i + 1 >= args.size())
-                throw CliUsageError(spec->name + " needs a value");
-            values_[spec->name] = args[++i];
+                throw CliUsageError(known->name + " needs a value");
+            values_[known->name] = args[++i];
         }
     }
     if (positional_.size() < minPositional_)

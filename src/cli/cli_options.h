@@ -27,13 +27,14 @@ public:
     const std::vector<std::string>& Positionals() const { return positional_; }
 
 private:
-    struct Spec {
+    // An option the command knows: its name and whether it takes a value.
+    struct Known {
         std::string name;
         bool takesValue;
     };
-    const Spec* Find(const std::string& spelling) const;
+    const Known* Find(const std::string& spelling) const;
 
-    std::vector<Spec> specs_;
+    std::vector<Known> known_;
     std::map<std::string, std::string> spellings_;  // spelling -> name
     std::map<std::string, std::string> values_;
     std::vector<std::string> positional_;
