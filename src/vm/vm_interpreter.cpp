@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "linker/device_isa.h"
 #include "linker/tov_layout.h"
@@ -173,6 +174,24 @@ VmStop VmInterpreter::Run(uint64_t budget)
     return stop;
 }
 
+namespace {
+
+// Opcodes that share a case share one advance: their rows must agree on the length.
+constexpr bool SameLength(std::initializer_list<int> opcodes)
+{
+    for (int op : opcodes)
+        if (DeviceLength(op) != DeviceLength(*opcodes.begin()))
+            return false;
+    return true;
+}
+static_assert(SameLength({j_iconst_m1, j_iconst_0, j_iconst_1, j_iconst_2, j_iconst_3, j_iconst_4, j_iconst_5}));
+static_assert(SameLength({j_iload_0, j_iload_1, j_iload_2, j_iload_3}));
+static_assert(SameLength({j_istore_0, j_istore_1, j_istore_2, j_istore_3}));
+static_assert(SameLength({j_if_icmpeq, j_if_acmpeq}) && SameLength({j_if_icmpne, j_if_acmpne}));
+static_assert(SameLength({j_idiv, j_irem}) && SameLength({j_iaload, j_baload}) && SameLength({j_iastore, j_bastore}));
+
+}  // namespace
+
 // The dispatch loop: registers in locals, one switch over the opcode byte.
 // Calls, returns, throws and natives leave the loop's locals in the members
 // while the out-of-line code runs (SAVE/LOAD).
@@ -216,12 +235,14 @@ VmStop VmInterpreter::Loop(uint64_t budget)
 #define TOP(k) S16(sp - 2 * (k))
 #define POP() (sp = static_cast<uint16_t>(sp - 2), S16(sp))
 #define LOCAL(k) (static_cast<uint16_t>(fp + 2 * (k)))
-#define BRANCH_IF(cond)                                        \
+// The next instruction: the length comes from the instruction table as a constant.
+#define ADVANCE(op) (pc = static_cast<uint16_t>(pc + kDeviceLength<op>))
+#define BRANCH_IF(op, cond)                                    \
     do {                                                       \
         if (cond)                                              \
             pc = static_cast<uint16_t>(pc + S16(pc + 1));      \
         else                                                   \
-            pc = static_cast<uint16_t>(pc + 3);                \
+            ADVANCE(op);                                       \
     } while (0)
 #define FLOW(call)                                             \
     do {                                                       \
@@ -267,7 +288,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
         --left;
         switch (m[pc]) {
         case j_nop:
-            pc += 1;
+            ADVANCE(j_nop);
             break;
         case j_iconst_m1:
         case j_iconst_0:
@@ -277,31 +298,31 @@ VmStop VmInterpreter::Loop(uint64_t budget)
         case j_iconst_4:
         case j_iconst_5:
             PUSH(m[pc] - j_iconst_0);
-            pc += 1;
+            ADVANCE(j_iconst_5);
             break;
         case j_bipush:
             PUSH(S8(pc + 1));
-            pc += 2;
+            ADVANCE(j_bipush);
             break;
         case j_sipush:
             PUSH(S16(pc + 1));
-            pc += 3;
+            ADVANCE(j_sipush);
             break;
         case j_iload:
             PUSH(U16(LOCAL(U8(pc + 1))));
-            pc += 2;
+            ADVANCE(j_iload);
             break;
         case j_iload_0:
         case j_iload_1:
         case j_iload_2:
         case j_iload_3:
             PUSH(U16(LOCAL(m[pc] - j_iload_0)));
-            pc += 1;
+            ADVANCE(j_iload_3);
             break;
         case j_istore: {
             int16_t v = POP();
             W16(LOCAL(U8(pc + 1)), v);
-            pc += 2;
+            ADVANCE(j_istore);
             break;
         }
         case j_istore_0:
@@ -310,23 +331,23 @@ VmStop VmInterpreter::Loop(uint64_t budget)
         case j_istore_3: {
             int16_t v = POP();
             W16(LOCAL(m[pc] - j_istore_0), v);
-            pc += 1;
+            ADVANCE(j_istore_3);
             break;
         }
-        case j_ifeq: { int16_t v = POP(); BRANCH_IF(v == 0); break; }
-        case j_ifne: { int16_t v = POP(); BRANCH_IF(v != 0); break; }
-        case j_iflt: { int16_t v = POP(); BRANCH_IF(v < 0); break; }
-        case j_ifle: { int16_t v = POP(); BRANCH_IF(v <= 0); break; }
-        case j_ifgt: { int16_t v = POP(); BRANCH_IF(v > 0); break; }
-        case j_ifge: { int16_t v = POP(); BRANCH_IF(v >= 0); break; }
+        case j_ifeq: { int16_t v = POP(); BRANCH_IF(j_ifeq, v == 0); break; }
+        case j_ifne: { int16_t v = POP(); BRANCH_IF(j_ifne, v != 0); break; }
+        case j_iflt: { int16_t v = POP(); BRANCH_IF(j_iflt, v < 0); break; }
+        case j_ifle: { int16_t v = POP(); BRANCH_IF(j_ifle, v <= 0); break; }
+        case j_ifgt: { int16_t v = POP(); BRANCH_IF(j_ifgt, v > 0); break; }
+        case j_ifge: { int16_t v = POP(); BRANCH_IF(j_ifge, v >= 0); break; }
         case j_if_icmpeq:
-        case j_if_acmpeq: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(a == b); break; }
+        case j_if_acmpeq: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(j_if_acmpeq, a == b); break; }
         case j_if_icmpne:
-        case j_if_acmpne: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(a != b); break; }
-        case j_if_icmplt: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(a < b); break; }
-        case j_if_icmpge: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(a >= b); break; }
-        case j_if_icmpgt: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(a > b); break; }
-        case j_if_icmple: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(a <= b); break; }
+        case j_if_acmpne: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(j_if_acmpne, a != b); break; }
+        case j_if_icmplt: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(j_if_icmplt, a < b); break; }
+        case j_if_icmpge: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(j_if_icmpge, a >= b); break; }
+        case j_if_icmpgt: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(j_if_icmpgt, a > b); break; }
+        case j_if_icmple: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(j_if_icmple, a <= b); break; }
         case j_goto:
             pc = static_cast<uint16_t>(pc + S16(pc + 1));
             break;
@@ -345,33 +366,35 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             if (receiver == 0)
                 FAULT(kFaultNullPointer);
             else
-                FLOW(Invoke(static_cast<uint16_t>(U16(receiver + tov::kObjectClassWordAt) + U8(pc + 2)), static_cast<uint16_t>(pc + 2), pc));
+                FLOW(Invoke(static_cast<uint16_t>(U16(receiver + tov::kObjectClassWordAt) + U8(pc + 2)),
+                            static_cast<uint16_t>(pc + kDeviceLength<j_invokevirtual> - 1), pc));
             break;
         }
+        // The kept return address is the invoke's last byte; the return resumes one past it.
         case j_invokestatic:
-            FLOW(Invoke(U16(pc + 1), static_cast<uint16_t>(pc + 2), pc));
+            FLOW(Invoke(U16(pc + 1), static_cast<uint16_t>(pc + kDeviceLength<j_invokestatic> - 1), pc));
             break;
         case j_getstatic:
             PUSH(U16(staticsBase_ + U16(pc + 1)));
-            pc += 3;
+            ADVANCE(j_getstatic);
             break;
         case j_putstatic: {
             int16_t v = POP();
             W16(staticsBase_ + U16(pc + 1), v);
-            pc += 3;
+            ADVANCE(j_putstatic);
             break;
         }
         case j_pop:
             sp = static_cast<uint16_t>(sp - 2);
-            pc += 1;
+            ADVANCE(j_pop);
             break;
         case j_pop2:
             sp = static_cast<uint16_t>(sp - 4);
-            pc += 1;
+            ADVANCE(j_pop2);
             break;
         case j_dup:
             PUSH(TOP(1));
-            pc += 1;
+            ADVANCE(j_dup);
             break;
         case j_dup_x1: {  // b a -> a b a
             NEED(2);
@@ -380,7 +403,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             W16(sp - 2, b);
             W16(sp, a);
             sp = static_cast<uint16_t>(sp + 2);
-            pc += 1;
+            ADVANCE(j_dup_x1);
             break;
         }
         case j_dup_x2: {  // c b a -> a c b a
@@ -391,7 +414,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             W16(sp - 2, b);
             W16(sp, a);
             sp = static_cast<uint16_t>(sp + 2);
-            pc += 1;
+            ADVANCE(j_dup_x2);
             break;
         }
         case j_dup2: {  // b a -> b a b a
@@ -400,7 +423,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             W16(sp, b);
             W16(sp + 2, a);
             sp = static_cast<uint16_t>(sp + 4);
-            pc += 1;
+            ADVANCE(j_dup2);
             break;
         }
         case j_dup2_x1: {  // c b a -> b a c b a
@@ -412,7 +435,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             W16(sp, b);
             W16(sp + 2, a);
             sp = static_cast<uint16_t>(sp + 4);
-            pc += 1;
+            ADVANCE(j_dup2_x1);
             break;
         }
         case j_dup2_x2: {  // d c b a -> b a d c b a
@@ -425,14 +448,14 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             W16(sp, b);
             W16(sp + 2, a);
             sp = static_cast<uint16_t>(sp + 4);
-            pc += 1;
+            ADVANCE(j_dup2_x2);
             break;
         }
         case j_swap: {
             int16_t a = TOP(1), b = TOP(2);
             W16(sp - 4, a);
             W16(sp - 2, b);
-            pc += 1;
+            ADVANCE(j_swap);
             break;
         }
         case j_iadd: {
@@ -441,7 +464,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             uint32_t r = static_cast<uint32_t>(a) + b;
             carry = r > 0xFFFF;
             W16(sp - 2, r);
-            pc += 1;
+            ADVANCE(j_iadd);
             break;
         }
         case j_isub: {
@@ -449,14 +472,14 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             uint16_t a = static_cast<uint16_t>(TOP(1));
             carry = a < b;
             W16(sp - 2, a - b);
-            pc += 1;
+            ADVANCE(j_isub);
             break;
         }
         case j_imul: {
             int16_t b = POP();
             int16_t a = TOP(1);
             W16(sp - 2, static_cast<int32_t>(a) * b);
-            pc += 1;
+            ADVANCE(j_imul);
             break;
         }
         case j_idiv:
@@ -469,50 +492,50 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             }
             // -32768 / -1 wraps to -32768, as 16-bit arithmetic does.
             PUSH(m[pc] == j_idiv ? static_cast<int32_t>(a) / b : static_cast<int32_t>(a) % b);
-            pc += 1;
+            ADVANCE(j_irem);
             break;
         }
         case j_ineg:
             W16(sp - 2, -static_cast<int32_t>(TOP(1)));
-            pc += 1;
+            ADVANCE(j_ineg);
             break;
-        case j_ior: { int16_t b = POP(); W16(sp - 2, TOP(1) | b); pc += 1; break; }
-        case j_iand: { int16_t b = POP(); W16(sp - 2, TOP(1) & b); pc += 1; break; }
-        case j_ixor: { int16_t b = POP(); W16(sp - 2, TOP(1) ^ b); pc += 1; break; }
+        case j_ior: { int16_t b = POP(); W16(sp - 2, TOP(1) | b); ADVANCE(j_ior); break; }
+        case j_iand: { int16_t b = POP(); W16(sp - 2, TOP(1) & b); ADVANCE(j_iand); break; }
+        case j_ixor: { int16_t b = POP(); W16(sp - 2, TOP(1) ^ b); ADVANCE(j_ixor); break; }
         // Shift counts are taken modulo 32 as in Java; counts of 16 and more
         // shift every bit of the 16-bit word out.
         case j_ishl: {
             int s = POP() & 31;
             uint16_t a = static_cast<uint16_t>(TOP(1));
             W16(sp - 2, s >= 16 ? 0 : static_cast<uint16_t>(a << s));
-            pc += 1;
+            ADVANCE(j_ishl);
             break;
         }
         case j_ishr: {
             int s = POP() & 31;
             int16_t a = TOP(1);
             W16(sp - 2, a >> std::min(s, 15));
-            pc += 1;
+            ADVANCE(j_ishr);
             break;
         }
         case j_iushr: {
             int s = POP() & 31;
             uint16_t a = static_cast<uint16_t>(TOP(1));
             W16(sp - 2, s >= 16 ? 0 : a >> s);
-            pc += 1;
+            ADVANCE(j_iushr);
             break;
         }
         case j_i2b:
             // i2c is translated to this too: characters are 8-bit on the module.
             W16(sp - 2, static_cast<int8_t>(TOP(1) & 0xFF));
-            pc += 1;
+            ADVANCE(j_i2b);
             break;
         case j_iinc: {
             uint16_t at = LOCAL(U8(pc + 1));
             uint32_t r = static_cast<uint32_t>(U16(at)) + static_cast<uint16_t>(static_cast<int16_t>(S8(pc + 2)));
             carry = r > 0xFFFF;
             W16(at, r);
-            pc += 3;
+            ADVANCE(j_iinc);
             break;
         }
         case j_arraylength: {
@@ -522,7 +545,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
                 break;
             }
             W16(sp - 2, U16(ref + tov::kArrayLengthAt));
-            pc += 1;
+            ADVANCE(j_arraylength);
             break;
         }
         case j_athrow: {
@@ -535,12 +558,12 @@ VmStop VmInterpreter::Loop(uint64_t budget)
         }
         case j_checkcast:
             // The image carries no class for a cast, so there is nothing to check.
-            pc += 3;
+            ADVANCE(j_checkcast);
             break;
         case j_instanceof: {
             uint16_t ref = static_cast<uint16_t>(TOP(1));
             W16(sp - 2, ref != 0 && IsSubclass(U16(ref + tov::kObjectClassWordAt), U16(pc + 1)) ? 1 : 0);
-            pc += 3;
+            ADVANCE(j_instanceof);
             break;
         }
         case j_getfield: {
@@ -550,7 +573,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
                 break;
             }
             W16(sp - 2, U16(ref + U16(pc + 1)));
-            pc += 3;
+            ADVANCE(j_getfield);
             break;
         }
         case j_putfield: {
@@ -561,7 +584,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
                 break;
             }
             W16(ref + U16(pc + 1), v);
-            pc += 3;
+            ADVANCE(j_putfield);
             break;
         }
         case j_new: {
@@ -574,7 +597,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             }
             W16(obj + tov::kObjectClassWordAt, cls);
             PUSH(obj);
-            pc += 3;
+            ADVANCE(j_new);
             break;
         }
         case j_newarray:
@@ -594,7 +617,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             W16(arr + tov::kArrayTypeWordAt, objectClass_);
             W16(arr + tov::kArrayLengthAt, n);
             PUSH(arr);
-            pc = static_cast<uint16_t>(pc + (m[pc] == j_newarray ? 2 : 3));
+            pc = static_cast<uint16_t>(pc + (m[pc] == j_newarray ? kDeviceLength<j_newarray> : kDeviceLength<j_anewarray>));
             break;
         }
         case j_iaload:
@@ -606,7 +629,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
                 W16(sp - 2, U16(ref + tov::kArrayHeaderSize + 2 * i));
             else
                 W16(sp - 2, S8(ref + tov::kArrayHeaderSize + i));
-            pc += 1;
+            ADVANCE(j_baload);
             break;
         }
         case j_iastore:
@@ -619,19 +642,19 @@ VmStop VmInterpreter::Loop(uint64_t budget)
                 W16(ref + tov::kArrayHeaderSize + 2 * i, v);
             else
                 U8(ref + tov::kArrayHeaderSize + i) = static_cast<uint8_t>(v);
-            pc += 1;
+            ADVANCE(j_bastore);
             break;
         }
         case j_ldc:
             PUSH(U16(stringTable_ + tov::kStringIndexEntrySize * U8(pc + 1)));
-            pc += 2;
+            ADVANCE(j_ldc);
             break;
         case j_ldc_w:
             PUSH(U16(stringTable_ + tov::kStringIndexEntrySize * U8(pc + 2)));
-            pc += 3;
+            ADVANCE(j_ldc_w);
             break;
         case j_jsr:
-            PUSH(pc + 3);
+            PUSH(pc + kDeviceLength<j_jsr>);
             pc = static_cast<uint16_t>(pc + S16(pc + 1));
             break;
         case j_ret:
@@ -731,6 +754,7 @@ leave:
 #undef TOP
 #undef POP
 #undef LOCAL
+#undef ADVANCE
 #undef BRANCH_IF
 #undef FLOW
 #undef FAULT

@@ -50,6 +50,16 @@ constexpr std::array<int16_t, 256> MakeJavaMap()
 }
 constexpr std::array<int16_t, 256> kJavaMap = MakeJavaMap();
 
+// The lengths the interpreter folds to constants agree with the rows.
+constexpr bool LengthsMatchRows()
+{
+    for (const DeviceOpInfo& row : kRows)
+        if (DeviceLength(row.opcode) != row.length)
+            return false;
+    return true;
+}
+static_assert(LengthsMatchRows(), "DeviceLength follows device_isa.def");
+
 int S16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>((p[0] << 8) | p[1])); }
 int U16(const uint8_t* p) { return (p[0] << 8) | p[1]; }
 

@@ -49,6 +49,31 @@ struct DeviceOpInfo {
     uint8_t length;       // fixed length including the opcode; 0 when variable
 };
 
+// Fixed length of a device opcode including the opcode byte; 0 for the
+// variable-length rows (wide, the switches) and for bytes that are no opcode.
+// A constant argument folds to a constant: the interpreter advances by it.
+constexpr int DeviceLength(int opcode)
+{
+    switch (opcode) {
+#define CORVANE_DEVICE_OP(index, opcode, name, javaOpcode, operands, length) \
+    case opcode:                                                             \
+        return length;
+#include "linker/device_isa.def"
+#undef CORVANE_DEVICE_OP
+    default:
+        return 0;
+    }
+}
+// The same as a compile-time constant, refusing variable-length rows.
+template <int kOpcode>
+consteval int FixedDeviceLength()
+{
+    static_assert(DeviceLength(kOpcode) > 0, "only fixed-length instructions have a constant length");
+    return DeviceLength(kOpcode);
+}
+template <int kOpcode>
+inline constexpr int kDeviceLength = FixedDeviceLength<kOpcode>();
+
 // Rows of the dispatch table (86) and the first row reached by a two-word jump.
 constexpr int kDeviceOpCount = 86;
 constexpr int kDeviceFirstLongJumpRow = 52;
