@@ -5,26 +5,11 @@
 #include "app/status.h"
 #include "classfile/java_opcodes.h"
 #include "linker/ctov_linker.h"
+#include "linker/device_isa.h"
 #include "linker/initialiser_order.h"
 #include "linker/instruction_walk.h"
 
 namespace {
-
-// Long and double operations the module cannot run; the translation refuses the rest later.
-bool IsRefusedOpcode(int op)
-{
-    switch (op) {
-    case op_lconst_0: case op_lconst_1: case op_dconst_0: case op_dconst_1:
-    case op_ladd: case op_dadd: case op_lsub: case op_dsub: case op_lmul: case op_dmul:
-    case op_ldiv: case op_ddiv: case op_lrem: case op_drem: case op_lneg: case op_dneg:
-    case op_lshl: case op_lshr: case op_lushr: case op_land: case op_lor: case op_lxor:
-    case op_i2l: case op_i2d: case op_l2d: case op_d2i: case op_d2l:
-    case op_lcmp: case op_dcmpl: case op_dcmpg:
-        return true;
-    default:
-        return false;
-    }
-}
 
 int U16At(const uint8_t* code, int pos) { return (code[pos] << 8) | code[pos + 1]; }
 
@@ -73,7 +58,7 @@ void CTOVLinker::ResolveClass(CJavaClass& cls)
     for (int m = 0; m < cls.MethodCount(); ++m) {
         const uint8_t* code = cls.Code(m);
         ForEachInstruction(cls, m, [&](int at, int op) {
-            if (IsRefusedOpcode(op))
+            if (IsRefusedJavaOpcode(op))  // long and double operations: LNK 10
                 throw EError(ecLNK, 10);
             switch (op) {
             case op_ldc:

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/eerror.h"
+#include "classfile/java_opcodes.h"
 
 namespace {
 
@@ -49,6 +50,28 @@ constexpr std::array<int16_t, 256> MakeJavaMap()
     return t;
 }
 constexpr std::array<int16_t, 256> kJavaMap = MakeJavaMap();
+
+// Java opcode -> refused outright by the linker.
+constexpr std::array<bool, 256> MakeRefusedJava()
+{
+    std::array<bool, 256> t{};
+#define CORVANE_REFUSED_JAVA(javaOpcode, mnemonic)                    \
+    static_assert(javaOpcode == op_##mnemonic, "number and mnemonic of a refused opcode differ"); \
+    t[javaOpcode] = true;
+#include "linker/device_isa_refused.def"
+#undef CORVANE_REFUSED_JAVA
+    return t;
+}
+constexpr std::array<bool, 256> kRefusedJava = MakeRefusedJava();
+
+constexpr bool RefusedHaveNoDeviceForm()
+{
+    for (int op = 0; op < 256; ++op)
+        if (kRefusedJava[op] && kJavaMap[op] >= 0)
+            return false;
+    return true;
+}
+static_assert(RefusedHaveNoDeviceForm(), "a refused Java opcode must not also translate to a device instruction");
 
 // The lengths the interpreter folds to constants agree with the rows.
 constexpr bool LengthsMatchRows()
@@ -95,6 +118,11 @@ uint8_t DeviceOpcodeFromJava(int javaOpcode)
     if (d < 0)
         throw EError(ecJVM, 30, javaOpcode);
     return static_cast<uint8_t>(d);
+}
+
+bool IsRefusedJavaOpcode(int javaOpcode)
+{
+    return javaOpcode >= 0 && javaOpcode < 256 && kRefusedJava[javaOpcode];
 }
 
 int JavaOpcodeOfDevice(int deviceOpcode)

@@ -74,6 +74,10 @@ consteval int FixedDeviceLength()
 template <int kOpcode>
 inline constexpr int kDeviceLength = FixedDeviceLength<kOpcode>();
 
+// Whether the linker refuses a Java opcode outright (the long and double
+// operations the module cannot run), listed in device_isa_refused.def.
+bool IsRefusedJavaOpcode(int javaOpcode);
+
 // Rows of the dispatch table (86) and the first row reached by a two-word jump.
 constexpr int kDeviceOpCount = 86;
 constexpr int kDeviceFirstLongJumpRow = 52;
