@@ -17,6 +17,7 @@
 #include "debug_port.h"
 #include "teditor_form.h"
 #include "ide_test_support.h"
+#include "../unit/device/forwarding_port.h"
 #include "platform/comm_port_router.h"
 #include "services/ide_services.h"
 #include "tstatus_list.h"
@@ -27,40 +28,22 @@
 namespace {
 
 // The window's port, counting what the window does with it.
-class CountingPort : public CommPort {
+class CountingPort : public ForwardingPort {
 public:
-    explicit CountingPort(std::unique_ptr<CommPort> inner) : inner_(std::move(inner)) {}
+    explicit CountingPort(std::unique_ptr<CommPort> inner) : ForwardingPort(std::move(inner)) {}
     std::atomic<int> opens{0};
     std::atomic<size_t> written{0};
-    CommPort& Inner() { return *inner_; }
 
-    void SelectPort(int number) override { inner_->SelectPort(number); }
-    int SelectedPort() const override { return inner_->SelectedPort(); }
     bool Open() override
     {
         ++opens;
-        return inner_->Open();
+        return Inner().Open();
     }
-    void Close() override { inner_->Close(); }
-    bool IsOpen() const override { return inner_->IsOpen(); }
-    std::string ErrorText() const override { return inner_->ErrorText(); }
     size_t Write(const uint8_t* data, size_t size) override
     {
         written += size;
-        return inner_->Write(data, size);
+        return Inner().Write(data, size);
     }
-    size_t BytesWaiting() override { return inner_->BytesWaiting(); }
-    bool ReadByte(uint8_t& byte) override { return inner_->ReadByte(byte); }
-    bool WaitForData(int timeoutMs) override { return inner_->WaitForData(timeoutMs); }
-    void SetDTR(bool on) override { inner_->SetDTR(on); }
-    void SetRTS(bool on) override { inner_->SetRTS(on); }
-    bool DSR() override { return inner_->DSR(); }
-    void AttachChunkHandler(ChunkHandler handler) override { inner_->AttachChunkHandler(std::move(handler)); }
-    void DetachChunkHandler() override { inner_->DetachChunkHandler(); }
-    void PollEvents() override { inner_->PollEvents(); }
-
-private:
-    std::unique_ptr<CommPort> inner_;
 };
 
 // The terminal window as the build commands see it.

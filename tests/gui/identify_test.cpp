@@ -14,6 +14,7 @@
 #include <chrono>
 #include <memory>
 
+#include "../unit/device/forwarding_port.h"
 #include "app/options.h"
 #include "debug_port.h"
 #include "teditor_form.h"
@@ -44,39 +45,21 @@ public:
 // within kRealWaitMs counts on the clock as the whole wait. The virtual
 // module answers well within that, so only the silence of an unpowered
 // module (the reset's 10 s) is shortened.
-class QuickWaitPort : public CommPort {
+class QuickWaitPort : public ForwardingPort {
 public:
     static constexpr int kRealWaitMs = 200;
-    QuickWaitPort(std::unique_ptr<CommPort> inner, QuickClock& clock) : inner_(std::move(inner)), clock_(clock) {}
-    CommPort& Inner() { return *inner_; }
+    QuickWaitPort(std::unique_ptr<CommPort> inner, QuickClock& clock) : ForwardingPort(std::move(inner)), clock_(clock) {}
 
-    void SelectPort(int number) override { inner_->SelectPort(number); }
-    int SelectedPort() const override { return inner_->SelectedPort(); }
-    bool Open() override { return inner_->Open(); }
-    void Close() override { inner_->Close(); }
-    bool IsOpen() const override { return inner_->IsOpen(); }
-    std::string ErrorText() const override { return inner_->ErrorText(); }
-    int LastErrorCode() const override { return inner_->LastErrorCode(); }
-    size_t Write(const uint8_t* data, size_t size) override { return inner_->Write(data, size); }
-    size_t BytesWaiting() override { return inner_->BytesWaiting(); }
-    bool ReadByte(uint8_t& byte) override { return inner_->ReadByte(byte); }
     bool WaitForData(int timeoutMs) override
     {
         const int real = std::min(timeoutMs, kRealWaitMs);
-        if (inner_->WaitForData(real))
+        if (Inner().WaitForData(real))
             return true;
         clock_.skipped += timeoutMs - real;
         return false;
     }
-    void SetDTR(bool on) override { inner_->SetDTR(on); }
-    void SetRTS(bool on) override { inner_->SetRTS(on); }
-    bool DSR() override { return inner_->DSR(); }
-    void AttachChunkHandler(ChunkHandler handler) override { inner_->AttachChunkHandler(std::move(handler)); }
-    void DetachChunkHandler() override { inner_->DetachChunkHandler(); }
-    void PollEvents() override { inner_->PollEvents(); }
 
 private:
-    std::unique_ptr<CommPort> inner_;
     QuickClock& clock_;
 };
 
