@@ -1,9 +1,27 @@
 // Benchmarks of the virtual module: interpreter throughput on CPU-bound code, and the virtual port per byte.
+//
+// The three loops are the methods of JavaLoops.java, instruction for
+// instruction. After the Google Benchmark runs, each loop is timed against
+// the same method on the JDK's interpreter (`java -Xint`) in this run,
+// alternating the two, and the ratio of their times is printed.
 #include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "test_image.h"
 #include "vm/virtual_port.h"
 #include "vm/vm_interpreter.h"
+
+extern char** environ;
 
 namespace {
 
@@ -13,75 +31,143 @@ public:
     TerminalPoll PollTerminalInput(bool, uint8_t&) override { return TerminalPoll::None; }
 };
 
-// Runs a program that never ends for the benchmark's iterations, counting instructions.
-void RunForever(benchmark::State& state, const TestProgram& p)
+// One of the loops: its device code (a static method of one parameter, the
+// rounds) and the rounds one timed run takes.
+struct Loop {
+    const char* name;  // as JavaLoops takes it
+    uint8_t localBytes;
+    std::vector<uint8_t> code;  // a helper's address is patched in at kSelf
+    int rounds;
+};
+
+constexpr uint8_t kSelf = 0xEE;  // placeholder byte pair for the method's own record
+
+// i++; x ^= i; x += i << 1 while i < 30000; rounds times.
+Loop Arithmetic()
 {
+    return {"arithmetic", 4,
+            {
+                j_iconst_0, j_istore_1,                                        // 0: x = 0
+                j_iconst_0, j_istore_2,                                        // 2: i = 0
+                j_iinc, 2, 1,                                                  // 4: i++
+                j_iload_1, j_iload_2, j_ixor, j_istore_1,                      // 7: x ^= i
+                j_iload_1, j_iload_2, j_iconst_1, j_ishl, j_iadd, j_istore_1,  // 11: x += i << 1
+                j_iload_2, j_sipush, Hi(30000), Lo(30000),                     // 17
+                j_if_icmplt, 0xFF, 0xEF,                                       // 21: back to 4
+                j_iinc, 0, 0xFF,                                               // 24: --rounds
+                j_iload_0, j_ifgt, 0xFF, 0xE6,                                 // 27: at 28, back to 2
+                j_iload_1, j_ireturn,                                          // 31
+            },
+            40};
+}
+
+// a[i] = i; x = a[i] for i < 64, with the array's checks; rounds times.
+Loop Array()
+{
+    return {"array", 6,
+            {
+                j_bipush, 64, j_newarray, 0, j_istore_1,     // 0: a = new int[64]
+                j_iconst_0, j_istore_2,                      // 5: x = 0
+                j_iconst_0, j_istore_3,                      // 7: i = 0
+                j_iload_1, j_iload_3, j_iload_3, j_iastore,  // 9: a[i] = i
+                j_iload_1, j_iload_3, j_iaload, j_istore_2,  // 13: x = a[i]
+                j_iinc, 3, 1,                                // 17: i++
+                j_iload_3, j_bipush, 64, j_if_icmplt, 0xFF, 0xF2,  // 20: at 23, back to 9
+                j_iinc, 0, 0xFF,                             // 26: --rounds
+                j_iload_0, j_ifgt, 0xFF, 0xE9,               // 29: at 30, back to 7
+                j_iload_2, j_ireturn,                        // 33
+            },
+            20000};
+}
+
+// x += fib(20), rounds times: the calls and returns of a recursion.
+Loop Calls()
+{
+    return {"calls", 2,
+            {
+                j_iconst_0, j_istore_1,                                    // 0: x = 0
+                j_iload_1, j_bipush, 20, j_invokestatic, kSelf, kSelf,     // 2: fib(20)
+                j_iadd, j_istore_1,                                        // 8
+                j_iinc, 0, 0xFF,                                           // 10: --rounds
+                j_iload_0, j_ifgt, 0xFF, 0xF4,                             // 13: at 14, back to 2
+                j_iload_1, j_ireturn,                                      // 17
+            },
+            60};
+}
+
+// fib(n) as javac compiles it.
+std::vector<uint8_t> Fib(uint16_t self)
+{
+    return {
+        j_iload_0, j_iconst_2, j_if_icmpge, 0, 5,                              // 0: if (n >= 2) goto 7
+        j_iload_0, j_ireturn,                                                  // 5
+        j_iload_0, j_iconst_1, j_isub, j_invokestatic, Hi(self), Lo(self),     // 7: fib(n - 1)
+        j_iload_0, j_iconst_2, j_isub, j_invokestatic, Hi(self), Lo(self),     // 13: fib(n - 2)
+        j_iadd, j_ireturn,                                                     // 19
+    };
+}
+
+// The image: main calls the loop's method with the rounds and ends.
+std::vector<uint8_t> LoopImage(const Loop& loop, int rounds)
+{
+    TestImage t;
+    uint16_t object = t.Class(0xFFFF, 0);
+    uint16_t throwable = t.Class(object, 2);
+    uint16_t throwVm = t.Method(2, 0);
+    uint16_t oom = t.Class(throwable, 2);
+    uint16_t string = t.Class(object, 4);
+    t.Class(object, 0);
+    uint16_t main = t.Method(0, 0);
+    uint16_t method = t.Method(2, loop.localBytes);
+    uint16_t fib = t.Method(2, 0);
+    t.Code(throwVm, {j_new, Hi(throwable), Lo(throwable), j_athrow});
+    t.Code(main, {j_sipush, Hi(rounds), Lo(rounds), j_invokestatic, Hi(method), Lo(method), j_pop, j_return});
+    std::vector<uint8_t> code = loop.code;
+    for (size_t i = 0; i + 1 < code.size(); ++i)
+        if (code[i] == j_invokestatic && code[i + 1] == kSelf) {
+            code[i + 1] = Hi(fib);
+            code[i + 2] = Lo(fib);
+        }
+    t.Code(method, code);
+    t.Code(fib, Fib(fib));
+    t.Strings(string, object, {});
+    return t.Finish(main, object, throwVm, oom);
+}
+
+// Runs the program to its end; returns the instructions it took (0: it failed).
+uint64_t RunToEnd(VmInterpreter& vm)
+{
+    if (!vm.StartProgram())
+        return 0;
+    VmStop stop;
+    do {
+        stop = vm.Run(100000000);
+    } while (stop == VmStop::Budget);
+    return stop == VmStop::Ended && !vm.LastException().present ? vm.InstructionCount() : 0;
+}
+
+void BM_Loop(benchmark::State& state, Loop (*make)())
+{
+    Loop loop = make();
+    std::vector<uint8_t> image = LoopImage(loop, loop.rounds);
     QuietHost host;
     ManualVmClock clock;
     VmInterpreter vm(host, clock);
-    vm.LoadImage(p.image.data(), p.image.size());
-    if (!vm.StartProgram()) {
-        state.SkipWithError("program does not start");
-        return;
-    }
-    const uint64_t before = vm.InstructionCount();
+    vm.LoadImage(image.data(), image.size());
+    uint64_t instructions = 0;
     for (auto _ : state) {
-        if (vm.Run(1000000) != VmStop::Budget) {
-            state.SkipWithError("program stopped");
+        uint64_t n = RunToEnd(vm);
+        if (n == 0) {
+            state.SkipWithError("program failed");
             return;
         }
+        instructions += n;
     }
-    state.SetItemsProcessed(static_cast<int64_t>(vm.InstructionCount() - before));
+    state.SetItemsProcessed(static_cast<int64_t>(instructions));
 }
-
-// Arithmetic, locals and a backward branch: i = 0; for (;;) { i++; x ^= i; x += i << 1; if (i < 30000) continue; i = 0; }
-void BM_ArithmeticLoop(benchmark::State& state)
-{
-    TestProgram p = TestProgram::Make({
-        j_iconst_0, j_istore_0,                       // 0: i = 0
-        j_iinc, 0, 1,                                 // 2: i++
-        j_iload_1, j_iload_0, j_ixor, j_istore_1,     // 5: x ^= i
-        j_iload_1, j_iload_0, j_iconst_1, j_ishl, j_iadd, j_istore_1,  // 9: x += i << 1
-        j_iload_0, j_sipush, Hi(30000), Lo(30000),    // 15
-        j_if_icmplt, 0xFF, 0xEF,                      // 19: back to 2 (-17)
-        j_goto, 0xFF, 0xEA,                           // 22: back to 0 (-22)
-    });
-    RunForever(state, p);
-}
-BENCHMARK(BM_ArithmeticLoop);
-
-// Calls and returns: fib(20) over and over.
-void BM_RecursiveCalls(benchmark::State& state)
-{
-    TestProgram shape = TestProgram::Make({});
-    uint16_t f = shape.helper;
-    std::vector<uint8_t> fib = {
-        j_iload_0, j_iconst_2, j_if_icmpge, 0, 5,     // 0: if (n >= 2) goto 7
-        j_iload_0, j_ireturn,                         // 5
-        j_iload_0, j_iconst_1, j_isub, j_invokestatic, Hi(f), Lo(f),  // 7: fib(n - 1)
-        j_iload_0, j_iconst_2, j_isub, j_invokestatic, Hi(f), Lo(f),  // 13: fib(n - 2)
-        j_iadd, j_ireturn,                            // 19
-    };
-    TestProgram p = TestProgram::Make({j_bipush, 20, j_invokestatic, Hi(f), Lo(f), j_pop, j_goto, 0xFF, 0xFA}, fib);
-    RunForever(state, p);
-}
-BENCHMARK(BM_RecursiveCalls);
-
-// Array stores and loads with bounds checks.
-void BM_ArrayLoop(benchmark::State& state)
-{
-    TestProgram p = TestProgram::Make({
-        j_bipush, 64, j_newarray, 0, j_istore_2,      // 0: a = new int[64]
-        j_iconst_0, j_istore_0,                       // 5: i = 0
-        j_iload_2, j_iload_0, j_iload_0, j_iastore,   // 7: a[i] = i
-        j_iload_2, j_iload_0, j_iaload, j_istore_1,   // 11: x = a[i]
-        j_iinc, 0, 1,                                 // 15
-        j_iload_0, j_bipush, 64, j_if_icmplt, 0xFF, 0xF2,  // 18: at 21, back to 7 (-14)
-        j_goto, 0xFF, 0xED,                           // 24: back to 5 (-19)
-    });
-    RunForever(state, p);
-}
-BENCHMARK(BM_ArrayLoop);
+BENCHMARK_CAPTURE(BM_Loop, ArithmeticLoop, Arithmetic)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Loop, ArrayLoop, Array)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Loop, RecursiveCalls, Calls)->Unit(benchmark::kMillisecond);
 
 // VirtualPort: bytes written and their echoes read back, per byte (unpaced).
 void BM_VirtualPortEchoPerByte(benchmark::State& state)
@@ -106,6 +192,125 @@ void BM_VirtualPortEchoPerByte(benchmark::State& state)
 }
 BENCHMARK(BM_VirtualPortEchoPerByte)->Arg(1)->Arg(16)->Arg(512)->UseRealTime();
 
+// ---- The baseline: the same loops on `java -Xint`, in this run ----
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Runs JavaLoops on the JDK's interpreter; the nanoseconds of each repetition
+// (empty when java could not be run). No shell: the arguments go as they are.
+std::vector<double> JavaTimes(const char* loop, int rounds, int repetitions)
+{
+    std::string roundsText = std::to_string(rounds), repetitionsText = std::to_string(repetitions);
+    std::vector<const char*> argv = {JAVA_EXE,  "-Xint", "-cp", JAVA_LOOPS_DIR, "JavaLoops", loop,
+                                     roundsText.c_str(), repetitionsText.c_str(), nullptr};
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, JAVA_EXE, &actions, nullptr, const_cast<char* const*>(argv.data()), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    if (rc == 0) {
+        char buffer[256];
+        ssize_t n;
+        while ((n = read(out[0], buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    int status = 0;
+    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    std::vector<double> times;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        times.push_back(std::stod(text.substr(at, end - at)));
+        at = end + 1;
+    }
+    return times;
+}
+
+// The loop on the virtual module: instructions and the nanoseconds of each repetition.
+std::vector<double> VmTimes(const Loop& loop, int repetitions, uint64_t& instructions)
+{
+    std::vector<uint8_t> image = LoopImage(loop, loop.rounds);
+    QuietHost host;
+    ManualVmClock clock;
+    VmInterpreter vm(host, clock);
+    vm.LoadImage(image.data(), image.size());
+    std::vector<double> times;
+    for (int r = 0; r < repetitions; ++r) {
+        auto start = std::chrono::steady_clock::now();
+        instructions = RunToEnd(vm);
+        times.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+    }
+    return times;
+}
+
+// The first repetition of each side warms up (class loading on the JDK, caches
+// on both) and is left out; the medians of three alternations are compared.
+void CompareWithJava()
+{
+    if (access(JAVA_EXE, X_OK) != 0) {
+        std::printf("\njava -Xint baseline: %s not found, no ratio\n", JAVA_EXE);
+        return;
+    }
+    std::printf("\nAgainst java -Xint, same instructions, same run (median of 3 alternations, 4 runs each):\n");
+    std::printf("%-12s %14s %12s %12s %8s\n", "loop", "instructions", "vm ms", "java ms", "ratio");
+    for (Loop (*make)() : {Arithmetic, Array, Calls}) {
+        Loop loop = make();
+        std::vector<double> vm, java;
+        uint64_t instructions = 0;
+        bool failed = false;
+        for (int turn = 0; turn < 3 && !failed; ++turn) {
+            std::vector<double> j = JavaTimes(loop.name, loop.rounds, 5);
+            std::vector<double> v = VmTimes(loop, 5, instructions);
+            failed = j.size() != 5 || instructions == 0;
+            if (!failed) {
+                java.push_back(Median({j.begin() + 1, j.end()}));
+                vm.push_back(Median({v.begin() + 1, v.end()}));
+            }
+        }
+        if (failed) {
+            std::printf("%-12s failed to run\n", loop.name);
+            continue;
+        }
+        double vmMs = Median(vm) / 1e6, javaMs = Median(java) / 1e6;
+        std::printf("%-12s %14llu %12.2f %12.2f %8.2f\n", loop.name, static_cast<unsigned long long>(instructions),
+                    vmMs, javaMs, vmMs / javaMs);
+    }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // --no_java leaves the baseline out (when only the benchmarks are wanted).
+    bool java = true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--no_java") == 0) {
+            java = false;
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            --i;
+        }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (java)
+        CompareWithJava();
+    return 0;
+}
