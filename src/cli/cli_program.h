@@ -12,8 +12,12 @@ std::string ClassPathFolder(const std::string& folder);
 std::string CliClassLibrary();
 
 // Runs corvane-javac (beside the executable) on file with the class path, its messages
-// passed through to stderr. Returns true when the compile succeeded; false with a reason otherwise.
-bool CompileWithJavac(const std::string& file, const std::string& classPath, std::string& error);
+// passed through to stderr: through this user's resident compiler of that
+// corvane-javac when one answers, else one-shot. startResident: start a
+// resident compiler first when none answers (it serves later commands too).
+// Returns true when the compile succeeded; false with a reason otherwise.
+bool CompileWithJavac(const std::string& file, const std::string& classPath, std::string& error,
+                      bool startResident = false);
 
 // Status lines go to stderr, so that stdout carries the program's own output only.
 void UseStderrForStatus();

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr const char* kUsage = "FILE.java [--classpath DIRS] [--port N|virtual|PATH] [--input TEXT|-] "
-                               "[--debug-com LEVEL] [--timeout SECONDS]";
+                               "[--debug-com LEVEL] [--timeout SECONDS] [--resident-compiler]";
 
 // How long a run without --timeout lets a program wait for input that has ended.
 constexpr int64_t kInputEndedWaitMs = 5000;
@@ -42,7 +42,7 @@ private:
 int RunRun(const std::vector<std::string>& args)
 {
     CliOptions options;
-    options.Value("--classpath", {"-classpath"}).Value("--input").Value("--timeout");
+    options.Value("--classpath", {"-classpath"}).Value("--input").Value("--timeout").Flag("--resident-compiler");
     AddDeviceOptions(options, false);
     options.Positional(1, 1, "source file");
     options.Parse(args);
@@ -65,7 +65,7 @@ int RunRun(const std::vector<std::string>& args)
         throw CliFailure(kExitError, file + (fs::exists(source) ? " is no source file" : " does not exist"));
     std::string folder = source.parent_path().string();
     std::string linkPath = JoinClassPath(JoinClassPath(ClassPathFolder(folder), classPath), ClassPathFolder(CliClassLibrary()));
-    if (!CompileWithJavac(source.string(), linkPath, error))
+    if (!CompileWithJavac(source.string(), linkPath, error, options.Has("--resident-compiler")))
         throw CliFailure(kExitBuildFailed, error);
 
     LinkedProgram program;
@@ -139,7 +139,9 @@ CliRegistrar reg{"run", kUsage,
                  "Compiles, links, downloads and runs a program; its terminal is the console. --input TEXT "
                  "(escapes \\n \\r \\t \\\\) or - (standard input) answers its reads; at the end of the input "
                  "it reads \"no key waiting\", and a program that then only waits ends after --timeout, or "
-                 "5 s without one.",
+                 "5 s without one. The compile goes to this user's resident compiler when one is running (the IDE "
+                 "keeps one); --resident-compiler starts one when none is, which serves later commands too "
+                 "and ends after 30 minutes without a compile.",
                  RunRun};
 
 } // namespace

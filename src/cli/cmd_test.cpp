@@ -19,7 +19,7 @@ namespace {
 int RunTest(const std::vector<std::string>& args)
 {
     CliOptions options;
-    options.Value("--classpath", {"-classpath"}).Value("--timeout");
+    options.Value("--classpath", {"-classpath"}).Value("--timeout").Flag("--resident-compiler");
     AddDeviceOptions(options, false);
     options.Positional(1, 1, "class");
     options.Parse(args);
@@ -41,7 +41,7 @@ int RunTest(const std::vector<std::string>& args)
             throw CliFailure(kExitError, given + " is no source file");
         setup.classPath = JoinClassPath(JoinClassPath(ClassPathFolder(target.folder), setup.classPath), ClassPathFolder(CliClassLibrary()));
         std::string error;
-        if (!CompileWithJavac(fs::absolute(given).string(), setup.classPath, error))
+        if (!CompileWithJavac(fs::absolute(given).string(), setup.classPath, error, options.Has("--resident-compiler")))
             throw CliFailure(kExitBuildFailed, error);
     }
     setup.testFile = target.className;
@@ -86,9 +86,10 @@ int RunTest(const std::vector<std::string>& args)
     return kExitProgramThrew;
 }
 
-CliRegistrar reg{"test", "CLASS|FILE.java [--classpath DIRS] [--port N|virtual|PATH] [--debug-com LEVEL] [--timeout SECONDS]",
+CliRegistrar reg{"test", "CLASS|FILE.java [--classpath DIRS] [--port N|virtual|PATH] [--debug-com LEVEL] [--timeout SECONDS] [--resident-compiler]",
                  "Test mode: links CLASS (a .java file is compiled first), runs it and writes its unhandled "
-                 "exception to ZORV.out; the image goes beside the class as NAME.tov",
+                 "exception to ZORV.out; the image goes beside the class as NAME.tov. A source is compiled as "
+                 "`corvane run` compiles it, --resident-compiler included",
                  RunTest};
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "app/eerror.h"
 #include "app/options_store.h"
 #include "app/status.h"
+#include "build/tcompile_command.h"
 #include "debug_port.h"
 #include "linker/link_program.h"
 #include "device/test_mode.h"
@@ -83,7 +84,7 @@ int RunIde(int argc, char** argv)
         // Options, projects, templates, search, print and the window
         // services; before the load, which shows the editor options in the
         // options dialog.
-        InstallIdeServices(form);
+        const TIdeServices services = InstallIdeServices(form);
         auto errorWindow = std::make_unique<TErrorWindow>(&form);
         form.SetErrorWindow(errorWindow.get());
         InstallTerminalWindow(form);
@@ -119,6 +120,8 @@ int RunIde(int argc, char** argv)
                 testRunEnded = RunTestMode(setup, *form.DebugPort(), link) == 0;
             }
         });
+
+        services.compile->UseResidentCompiler(JoinAppPath(env.appDir, "corvane-javac"));
 
         if (qEnvironmentVariableIntValue("CORVANE_IDE_QUIT_AFTER_SHOW") == 1) {
             QObject::connect(&form, &TEditorForm::FirstShown, &app, [&sinceStart, &form] {

@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include "private_folder.h"
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,21 +17,6 @@
 namespace {
 // A handed-over command line is small; more than this is not a command line.
 constexpr qint64 kMaxCommandLineBytes = 64 * 1024;
-
-#ifdef Q_OS_UNIX
-// A folder only this user owns and can enter, made on first use; empty when
-// the path is taken by someone else or is not a private folder.
-QString PrivateFolder(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    ::mkdir(native.constData(), 0700);
-    struct stat st {};
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-        (st.st_mode & 077) != 0)
-        return {};
-    return path;
-}
-#endif
 
 bool NeedsQuotes(const QString& argument)
 {

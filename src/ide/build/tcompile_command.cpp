@@ -2,6 +2,7 @@
 
 #include "build/tcompile_command.h"
 
+#include <QFileInfo>
 #include <QListWidget>
 #include <QStatusBar>
 #include <QThread>
@@ -11,6 +12,7 @@
 #include "teditor_form.h"
 #include "platform/app_dir.h"
 #include "platform/qt_process_runner.h"
+#include "platform/resident_compiler.h"
 #include "tstatus_list.h"
 #include "czorv_source.h"
 
@@ -64,6 +66,19 @@ bool TCompileCommand::CompileSourceFile(CZORVSource& page)
     request.traceCompiler = Options.debugLinker;
     request.timeoutMs = timeoutMs;
     return ::CompileSourceFile(*this, *runner_, request);
+}
+
+ResidentCompiler* TCompileCommand::UseResidentCompiler(const std::string& bundledCompiler)
+{
+    const QString bundled = QFileInfo(QString::fromStdString(bundledCompiler)).canonicalFilePath();
+    if (bundled.isEmpty() || QFileInfo(QString::fromStdString(Options.CompilerPath)).canonicalFilePath() != bundled)
+        return nullptr;
+    auto resident = std::make_unique<ResidentCompiler>(bundled);
+    ResidentCompiler* server = resident.get();
+    // Started after the first paint, so the window does not wait for it.
+    connect(&form_, &TEditorForm::FirstShown, server, [server] { server->Start(); });
+    runner_ = std::move(resident);
+    return server;
 }
 
 void TCompileCommand::SaveAllDocuments()

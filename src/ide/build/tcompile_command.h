@@ -10,6 +10,7 @@
 #include "compiler/process_runner.h"
 
 class CZORVSource;
+class ResidentCompiler;
 class TEditorForm;
 
 // Compiles a document with the external compiler named by CompilerPath:
@@ -29,6 +30,13 @@ public:
     void CompileFileExecute();
     // Compiles the file of page; true when the compile failed.
     bool CompileSourceFile(CZORVSource& page);
+
+    // When CompilerPath names bundledCompiler (the corvane-javac beside the
+    // IDE), compiles from now on go to a resident compiler started once the
+    // window has first shown, which ends with this command; another
+    // compiler is run one-shot as before. Returns the resident compiler
+    // (for those who wait until it listens), or nullptr when none is used.
+    ResidentCompiler* UseResidentCompiler(const std::string& bundledCompiler);
 
     // CompileHost
     void SaveAllDocuments() override;

@@ -61,10 +61,35 @@ public final class Main {
     private boolean depend;
     private boolean unchecked;
 
+    /**
+     * The folder relative names are taken from: the JVM's own working folder
+     * for a command-line run, the requester's for a resident compile.
+     */
+    private final File base;
+
+    private Main(File base) {
+        this.base = base;
+    }
+
     public static void main(String[] args) {
-        int rc;
+        if (args.length > 0 && args[0].equals(ResidentServer.OPTION)) {
+            System.exit(ResidentServer.serve(args));
+            return;
+        }
         PrintStream out = System.out;
-        Main main = new Main();
+        int rc = compile(args, null, out);
+        out.flush();
+        System.exit(rc);
+    }
+
+    /**
+     * One compile as the command line runs it, its messages written to out;
+     * relative names are taken from base (null: the working folder). Returns
+     * the exit status.
+     */
+    static int compile(String[] args, File base, PrintStream out) {
+        int rc;
+        Main main = new Main(base);
         try {
             rc = main.run(args, out);
         } catch (UsageException e) {
@@ -81,7 +106,13 @@ public final class Main {
             rc = EXIT_USAGE;
         }
         out.flush();
-        System.exit(rc);
+        return rc;
+    }
+
+    /** A name from the command line as a file: relative names hang from base. */
+    private File resolve(String name) {
+        File f = new File(name);
+        return base == null || f.isAbsolute() ? f : new File(base, name);
     }
 
     int run(String[] args, PrintStream out) throws UsageException, IOException {
@@ -94,7 +125,7 @@ public final class Main {
         boolean unreadable = false;
         Set<String> given = new LinkedHashSet<>();
         for (String f : files) {
-            File file = new File(f);
+            File file = resolve(f);
             if (!file.isFile() || !file.canRead()) {
                 reportAt(out, f, "Cannot read the source file \"" + f + "\".");
                 unreadable = true;
@@ -111,7 +142,7 @@ public final class Main {
         if (unreadable)
             return EXIT_ERRORS;
         if (outputDir != null) {
-            File d = new File(outputDir);
+            File d = resolve(outputDir);
             if ((!d.isDirectory() && !d.mkdirs()) || !d.canWrite()) {
                 reportAt(out, sources.get(0), "Cannot write class files to the folder \"" + outputDir + "\".");
                 return EXIT_ERRORS;
@@ -124,7 +155,7 @@ public final class Main {
         for (String s : sources)
             search.add(SourceRoot.of(new File(s)).getAbsolutePath());
         for (String e : classPath) {
-            File f = new File(e);
+            File f = resolve(e);
             if (f.isDirectory() || (f.isFile() && isArchive(e)))
                 search.add(f.getAbsolutePath());
         }
@@ -173,7 +204,7 @@ public final class Main {
             if (noWarnings)
                 ecj.add("-nowarn");
             if (outputDir != null) {
-                ecj.add("-d"); ecj.add(new File(outputDir).getAbsolutePath());
+                ecj.add("-d"); ecj.add(resolve(outputDir).getAbsolutePath());
             }
             for (String source : sources)
                 ecj.add(source + "[" + SourceEncoding.of(Files.readAllBytes(new File(source).toPath())) + "]");
