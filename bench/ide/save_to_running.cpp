@@ -3,8 +3,10 @@
 // Each run edits the example (so the save writes), triggers Program and
 // waits for the program's first text in the terminal: save, compile, the
 // job's compile and link, open, download, reset. The compile alone is timed
-// on the same document in the same process. The first run warms the caches
-// and is not counted; the medians of the rest are printed.
+// on the same document in the same process. Compiles go to the resident
+// compiler as in the IDE (started and warmed first), or with --one-shot to a
+// corvane-javac run each. The first run warms the caches and is not counted;
+// the medians of the rest are printed with their ratio.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -22,6 +24,7 @@
 #include "app/settings_store.h"
 #include "build/tbuild_commands.h"
 #include "build/tcompile_command.h"
+#include "platform/resident_compiler.h"
 #include "debug_port.h"
 #include "teditor_form.h"
 #include "services/ide_services.h"
@@ -61,9 +64,21 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A runtime folder of its own: the bench's resident compiler meets no other.
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(2, atoi(argv[1])) : 7;
-    const QString example = argc > 2 ? argv[2] : QStringLiteral(CORVANE_SOURCE_DIR "/examples/HelloWorld.java");
+    std::vector<QString> positional;
+    bool oneShot = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--one-shot"))
+            oneShot = true;
+        else
+            positional.push_back(QString::fromLocal8Bit(argv[i]));
+    }
+    const int runs = positional.size() > 0 ? std::max(2, positional[0].toInt()) : 7;
+    const QString example =
+        positional.size() > 1 ? positional[1] : QStringLiteral(CORVANE_SOURCE_DIR "/examples/HelloWorld.java");
 
     MemorySettingsStore store;
     SetSettingsStore(&store);
@@ -90,7 +105,12 @@ int main(int argc, char** argv)
         FirstText terminal;
         services.build->SetTerminal(&terminal);
         form.SetDebugPort(MakeDebugPort());
+        ResidentCompiler* resident = oneShot ? nullptr : services.compile->UseResidentCompiler(Options.CompilerPath);
         form.show();
+        if (resident && !resident->WaitUntilReady(30000)) {
+            std::fprintf(stderr, "the resident compiler did not start\n");
+            return 1;
+        }
         form.OpenOrActivate(file);
         CZORVSource* page = form.ActiveEditor();
         if (!page)
@@ -114,15 +134,23 @@ int main(int argc, char** argv)
             const double compileMs = c.nsecsElapsed() / 1e6;
             if (failed)
                 return 1;
-            if (i == 0)
+            if (i == 0) {
+                // The server's JIT warms on a few compiles, as in an IDE that has compiled before.
+                for (int w = 0; resident && w < 30; ++w)
+                    services.compile->CompileSourceFile(*page);
                 continue;
+            }
             program.push_back(ms);
             compile.push_back(compileMs);
         }
+        if (resident)
+            std::printf("compiles answered by the resident compiler: %d\n", resident->ResidentCompiles());
         form.Services().EndDebug();
     }
-    std::printf("example %s, %d runs\n", qPrintable(QFileInfo(example).fileName()), runs);
-    std::printf("save-to-running-ms %.1f\ncompile-alone-ms %.1f\n", Median(program), Median(compile));
+    std::printf("example %s, %d runs, %s compiler\n", qPrintable(QFileInfo(example).fileName()), runs,
+                oneShot ? "one-shot" : "resident");
+    std::printf("save-to-running-ms %.1f\ncompile-alone-ms %.1f\nratio save-to-running / compile %.2f\n",
+                Median(program), Median(compile), Median(program) / Median(compile));
     SetSettingsStore(nullptr);
     FreeOptions();
     return 0;

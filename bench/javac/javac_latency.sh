@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
 # Cold compile latency of corvane-javac on a generated 10-class program:
 # every run is a fresh JVM compiling all ten sources (class files removed
-# before each run), as the IDE's Compile command does. As a baseline in the
-# same session it also times the bare Eclipse batch compiler on the same
-# sources without the front end's JVM options and class data sharing archive.
+# before each run), as the IDE's Compile command does without its resident
+# compiler. As a baseline in the same session it times the bare Eclipse
+# batch compiler on the same sources in a JVM started exactly as the
+# launcher starts it (same flags, class path and class data sharing
+# archive), so the ratio is the front end's own cost. The two commands take
+# turns, run by run, so a drift of the machine's speed touches both alike.
 #
-# usage: javac_latency.sh BIN_DIR [RUNS]      (BIN_DIR: build/bin)
+# usage: javac_latency.sh BIN_DIR [RUNS]      (BIN_DIR: build/bin, relative or absolute)
 set -euo pipefail
 bin=${1:?usage: javac_latency.sh BIN_DIR [RUNS]}
 runs=${2:-10}
+bin=$(cd "$bin" && pwd)
 javac="$bin/corvane-javac"
 lib="$bin/lib"
-ecj_jar=$(sed -n 's/^cp="\(.*\):\$here.*/\1/p' "$javac")
+# What the launcher starts: its java, class path and JVM flags.
 java=$(sed -n 's/^java="\(.*\)"$/\1/p' "$javac")
+ecj_jar=$(sed -n 's/^cp="\(.*\):\$here.*/\1/p' "$javac")
+jvm_flags=$(sed -n 's/^jvm_flags="\(.*\)"$/\1/p' "$javac" | head -1)
+[ -n "$java" ] && [ -n "$ecj_jar" ] && [ -n "$jvm_flags" ] || { echo "cannot read the launcher $javac" >&2; exit 1; }
+launcher_cp="$ecj_jar:$bin/corvane-javac.jar"
+archive=()
+[ -f "$bin/corvane-javac.jsa" ] && archive=(-XX:SharedArchiveFile="$bin/corvane-javac.jsa")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -69,36 +79,47 @@ JAVA
 
 now_ms() { date +%s%N | cut -c1-13; }
 
-measure() { # label command...
+# One timed run of a command with the class files removed before it; prints
+# its milliseconds.
+run_once() { # label command...
   local label=$1; shift
-  local times=()
-  for ((r = 0; r < runs; r++)); do
-    rm -f "$work"/*.class
-    local t0 t1
-    t0=$(now_ms)
-    "$@" >/dev/null 2>&1 || { echo "$label: compile failed" >&2; "$@" >&2 || true; exit 1; }
-    t1=$(now_ms)
-    times+=($((t1 - t0)))
-    [ "$(ls "$work"/*.class | wc -l)" -eq 10 ] || { echo "$label: expected 10 class files" >&2; exit 1; }
-  done
-  local sorted
-  sorted=$(printf '%s\n' "${times[@]}" | sort -n)
-  local min median mean
+  rm -f "$work"/*.class
+  local t0 t1
+  t0=$(now_ms)
+  "$@" >/dev/null 2>&1 || { echo "$label: compile failed" >&2; "$@" >&2 || true; exit 1; }
+  t1=$(now_ms)
+  [ "$(ls "$work"/*.class | wc -l)" -eq 10 ] || { echo "$label: expected 10 class files" >&2; exit 1; }
+  echo $((t1 - t0))
+}
+
+# Prints a row of figures and leaves the median in $median.
+summary() { # label times...
+  local label=$1; shift
+  local sorted min mean
+  sorted=$(printf '%s\n' "$@" | sort -n)
   min=$(echo "$sorted" | head -1)
-  median=$(echo "$sorted" | sed -n "$(( (runs + 1) / 2 ))p")
-  mean=$(( $(printf '%s+' "${times[@]}")0 ))
-  mean=$(( mean / runs ))
-  printf '%-34s runs %3d  min %5d ms  median %5d ms  mean %5d ms\n' "$label" "$runs" "$min" "$median" "$mean"
-  echo "$median"
+  median=$(echo "$sorted" | sed -n "$(( ($# + 1) / 2 ))p")
+  mean=$(( ($(printf '%s+' "$@")0) / $# ))
+  printf '%-36s runs %3d  min %5d ms  median %5d ms  mean %5d ms\n' "$label" "$#" "$min" "$median" "$mean"
 }
 
 cd "$work"
 files=("$work"/*.java)
-out1=$(measure "corvane-javac (10 classes)" "$javac" +E -depend -g "$work/Main.java" -classpath "$lib")
-echo "$out1" | head -1
-out2=$(measure "bare ecj, default JVM (baseline)" "$java" -cp "$ecj_jar" org.eclipse.jdt.internal.compiler.batch.Main \
+front=("$javac" +E -depend -g "$work/Main.java" -classpath "$lib")
+# shellcheck disable=SC2206
+bare=("$java" $jvm_flags "${archive[@]}" -cp "$launcher_cp" org.eclipse.jdt.internal.compiler.batch.Main
   -source 1.3 -target 1.1 -g -nowarn -bootclasspath "$lib" -classpath "$work" "${files[@]}")
-echo "$out2" | head -1
-m1=$(echo "$out1" | tail -1)
-m2=$(echo "$out2" | tail -1)
+# One run of each first, not counted: the files and the archive are then in the caches.
+run_once front "${front[@]}" >/dev/null
+run_once bare "${bare[@]}" >/dev/null
+t_front=()
+t_bare=()
+for ((r = 0; r < runs; r++)); do
+  t_front+=("$(run_once front "${front[@]}")")
+  t_bare+=("$(run_once bare "${bare[@]}")")
+done
+summary "corvane-javac (10 classes)" "${t_front[@]}"
+m1=$median
+summary "bare ecj, same JVM (baseline)" "${t_bare[@]}"
+m2=$median
 awk -v a="$m1" -v b="$m2" 'BEGIN { printf "ratio corvane-javac / baseline (medians): %.2f\n", a / b }'
