@@ -103,8 +103,12 @@ TEST_P(ResidentMatchesOneShot, WithTheSameMessagesAndClassFiles)
     fs::remove_all(oneShotFolder);
     fs::rename(residentFolder, oneShotFolder);
 
+    // Not the server's first compile: nothing of an earlier one may show.
+    const std::string other = Folder(std::string(c.fixture) == "Clean.java" ? "BadAssign.java" : "Clean.java");
+    Compile(*resident, std::string(c.fixture) == "Clean.java" ? "BadAssign.java" : "Clean.java", other);
+
     const std::string output = Compile(*resident, file(oneShotFolder), oneShotFolder);
-    EXPECT_EQ(resident->ResidentCompiles(), 1);
+    EXPECT_EQ(resident->ResidentCompiles(), 2);
     EXPECT_EQ(output, expected);
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(FolderContents(oneShotFolder), expectedFiles);
@@ -117,6 +121,27 @@ INSTANTIATE_TEST_SUITE_P(Programs, ResidentMatchesOneShot,
                                          SameOutputCase{"WarningOnlyRelative", "Clean.java", true},
                                          SameOutputCase{"MissingRelative", "Missing.java", true}),
                          [](const testing::TestParamInfo<SameOutputCase>& info) { return info.param.name; });
+
+TEST_F(ResidentCompilerTest, ASourceAndTheClassesItUsesAreReadAfreshForEachCompile)
+{
+    // Uses.java takes a constant from Limit.java: an edit of Limit must
+    // reach the next compile of Uses, as it does in a one-shot run.
+    const std::string folder = Folder("none");
+    auto write = [&](const char* name, const std::string& text) { std::ofstream(folder + "/" + name) << text; };
+    write("Limit.java", "public class Limit { public static final int MAX = 5; }\n");
+    write("Uses.java", "public class Uses { static char c = Limit.MAX; public static void main() {} }\n");
+    EXPECT_EQ(Compile(*resident, "Uses.java", folder), "");
+
+    write("Limit.java", "public class Limit { public static final int MAX = -5; }\n");
+    const std::string edited = Compile(*resident, "Uses.java", folder);
+    EXPECT_NE(edited.find("Type mismatch"), std::string::npos) << edited;
+    const auto residentFiles = FolderContents(folder);
+    EXPECT_EQ(resident->ResidentCompiles(), 2);
+
+    QtProcessRunner oneShot;
+    EXPECT_EQ(Compile(oneShot, "Uses.java", folder), edited);
+    EXPECT_EQ(FolderContents(folder), residentFiles);
+}
 
 TEST_F(ResidentCompilerTest, AKilledServerIsReplacedAndTheCompileStillSucceeds)
 {
