@@ -1,41 +1,60 @@
 #!/usr/bin/env bash
-# Start-up time of corvane-ide to its first shown window, and its peak memory.
+# Start-up time of corvane-ide from exec to its first painted window, against
+# a bare Qt window with one QScintilla editor (bench_bare_window) in the same
+# run, and the IDE's peak memory.
 # Usage: bench/ide/startup.sh <bin-dir> [runs] [java-file]
-# Runs the IDE under Xvfb (or the current display) with a private settings
-# file and instance name; the IDE quits after its first show and prints
-# "first-show-ms" (from the entry of main) and "max-rss-kb". The first run
-# warms the caches and is not counted; the median of the rest is reported
-# with the wall time of the whole process.
+# Both programs open the same file, report the wall-clock time of their first
+# paint ("first-paint-epoch-us") and quit; the script takes the time just
+# before each exec, so the figure holds loading the libraries, main and
+# everything up to the picture. The two run in turn, IDE then bare window, one
+# pair after another; the first pair warms the caches and is not counted. The
+# IDE runs with a private settings file (made by the warm-up, as at any later
+# start) and instance name. Reported: medians of each, the median of the
+# pairwise ratios IDE / bare window, and the peak memory.
 set -euo pipefail
 BIN=${1:?bin folder}
 RUNS=${2:-10}
 FILE=${3:-$(cd "$(dirname "$0")/../.." && pwd)/examples/HelloWorld.java}
 
-run_all() {
-  export CORVANE_IDE_QUIT_AFTER_SHOW=1
-  export CORVANE_SETTINGS_FILE="$WORK/settings.ini"
-  export CORVANE_INSTANCE_NAME="corvane-bench-$$"
-  for i in $(seq 0 "$RUNS"); do
-    start=$(date +%s%N)
-    out=$("$BIN/corvane-ide" "$FILE" 2>/dev/null)
-    end=$(date +%s%N)
-    [ "$i" -eq 0 ] && continue
-    show=$(echo "$out" | awk '/first-show-ms/ {print $2}')
-    rss=$(echo "$out" | awk '/max-rss-kb/ {print $2}')
-    echo "$show $rss $(( (end - start) / 1000000 ))"
-  done
-}
-
 if [ -z "${DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
   # No display: the same script again under a virtual X server.
   exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
+for exe in corvane-ide bench_bare_window; do
+  [ -x "$BIN/$exe" ] || { echo "startup.sh: $BIN/$exe is missing (build the target bench_ide_startup)" >&2; exit 2; }
+done
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-results=$(run_all)
+export CORVANE_IDE_QUIT_AFTER_SHOW=1
+export CORVANE_SETTINGS_FILE="$WORK/settings.ini"
+export CORVANE_INSTANCE_NAME="corvane-bench-$$"
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
-echo "runs:               $RUNS (after one warm-up)"
-echo "first shown window: $(echo "$results" | awk '{print $1}' | median) ms (median, from main)"
-echo "whole process:      $(echo "$results" | awk '{print $3}' | median) ms (median, start to exit)"
-echo "peak memory:        $(( $(echo "$results" | awk '{print $2}' | sort -n | tail -1) / 1024 )) MB (max RSS, largest run)"
+# One start: prints "<ms from exec to first paint> <max-rss-kb>".
+one() {
+  local start out paint rss
+  start=$(date +%s%6N)
+  out=$("$@" 2>/dev/null)
+  paint=$(echo "$out" | awk '/^first-paint-epoch-us/ {print $2}')
+  rss=$(echo "$out" | awk '/^max-rss-kb/ {print $2}')
+  [ -n "$paint" ] || { echo "startup.sh: no first paint reported by $1" >&2; exit 1; }
+  awk -v a="$paint" -v b="$start" -v r="$rss" 'BEGIN {printf "%.1f %d\n", (a - b) / 1000, r}'
+}
+
+: >"$WORK/pairs"
+for i in $(seq 0 "$RUNS"); do
+  ide=$(one "$BIN/corvane-ide" "$FILE")
+  bare=$(one "$BIN/bench_bare_window" "$FILE")
+  [ "$i" -eq 0 ] && continue
+  echo "$ide $bare" >>"$WORK/pairs"
+done
+
+# median [format], range [format]: of the numbers on standard input.
+median() { sort -g | awk -v f="${1:-%.1f}" '{a[NR]=$1} END {m = (NR % 2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2; printf f, m}'; }
+range() { sort -g | awk -v f="${1:-%.1f}" 'NR==1 {lo=$1} {hi=$1} END {printf f " to " f, lo, hi}'; }
+col() { awk -v c="$1" '{print $c}' "$WORK/pairs"; }
+ratios() { awk '{printf "%.3f\n", $1 / $3}' "$WORK/pairs"; }
+echo "runs:                  $RUNS pairs, alternating (after one warm-up pair)"
+echo "IDE first paint:       $(col 1 | median) ms (median from exec; $(col 1 | range))"
+echo "bare window + editor:  $(col 3 | median) ms (median from exec; $(col 3 | range))"
+echo "ratio IDE / bare:      $(ratios | median %.2f) (median of the pairs; $(ratios | range %.2f))"
+echo "IDE peak memory:       $(( $(col 2 | sort -n | tail -1) / 1024 )) MB (max RSS, largest run)"

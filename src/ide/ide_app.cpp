@@ -1,12 +1,9 @@
 #include "ide_app.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScreen>
 #include <QTimer>
-#include <cstdio>
 #include <memory>
-#include <sys/resource.h>
 
 #include "app/command_line.h"
 #include "app/port_list.h"
@@ -19,6 +16,7 @@
 #include "device/test_mode.h"
 #include "teditor_form.h"
 #include "terror_window.h"
+#include "tfirst_paint_probe.h"
 #include "platform/app_dir.h"
 #include "platform/port_map.h"
 #include "platform/settings_store_qt.h"
@@ -27,13 +25,6 @@
 #include "terminal/terminal_window.h"
 
 namespace {
-long PeakMemoryKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 std::unique_ptr<QSettingsStore> OpenSettingsStore()
 {
     const QString file = qEnvironmentVariable("CORVANE_SETTINGS_FILE");
@@ -45,8 +36,10 @@ std::unique_ptr<QSettingsStore> OpenSettingsStore()
 
 int RunIde(int argc, char** argv)
 {
-    QElapsedTimer sinceStart;
-    sinceStart.start();
+    const qint64 startMark = TFirstPaintProbe::NowMs();
+    // The default known-port list needs the serial devices; their enumeration
+    // runs beside the start of the application and the windows.
+    PortMap::Enumerator serialPorts = PortMap::SystemSerialPortsStartedNow();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane Vorla IDE"));
@@ -74,7 +67,7 @@ int RunIde(int argc, char** argv)
     SetOptionsEnvironment(env);
     // Stable port numbers (port 1 the virtual module) for the settings'
     // known-port list and the serial-port component.
-    PortMap ports(store.get());
+    PortMap ports(store.get(), serialPorts);
     PortList* previousPorts = SetPortList(&ports);
 
     int result = 0;
@@ -124,14 +117,11 @@ int RunIde(int argc, char** argv)
         services.compile->UseResidentCompiler(JoinAppPath(env.appDir, "corvane-javac"));
 
         if (qEnvironmentVariableIntValue("CORVANE_IDE_QUIT_AFTER_SHOW") == 1) {
-            QObject::connect(&form, &TEditorForm::FirstShown, &app, [&sinceStart, &form] {
+            new TFirstPaintProbe(&form, startMark, [&form](qint64 sinceStartMs, qint64 epochUs) {
                 const QString grab = qEnvironmentVariable("CORVANE_IDE_GRAB");
                 if (!grab.isEmpty())
                     form.grab().save(grab);
-                std::printf("first-show-ms %lld\nmax-rss-kb %ld\n", static_cast<long long>(sinceStart.elapsed()),
-                            PeakMemoryKb());
-                std::fflush(stdout);
-                QApplication::exit(0);
+                TFirstPaintProbe::PrintAndQuit(sinceStartMs, epochUs);
             });
         }
         if (!testRunEnded) {

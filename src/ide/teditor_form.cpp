@@ -214,11 +214,12 @@ QIcon TEditorForm::ActionIcon(ActionId id)
     InitIdeResources();
     const CActionRow& row = ActionRowOf(id);
     const QIcon bundled(QStringLiteral(":/icons/%1.png").arg(QLatin1String(row.icon)));
-    if (*row.themeIcon && QIcon::hasThemeIcon(QLatin1String(row.themeIcon))) {
-        // A theme may name an icon in a format this Qt cannot draw (SVG
-        // without its plug-in): only an icon that draws replaces ours.
+    if (*row.themeIcon) {
+        // One theme look-up: a theme without the icon gives a null one. A
+        // theme may name an icon in a format this Qt cannot draw (SVG without
+        // its plug-in): only an icon that draws replaces ours.
         const QIcon themed = QIcon::fromTheme(QLatin1String(row.themeIcon));
-        if (!themed.pixmap(16, 16).isNull())
+        if (!themed.isNull() && !themed.pixmap(16, 16).isNull())
             return themed;
     }
     return bundled;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
+#include <memory>
 
 #include "app/settings_store.h"
 
@@ -127,4 +129,25 @@ std::vector<PortEntry> PortMap::SystemSerialPorts()
         ports.push_back(PortEntry{0, location.toStdString(), what.toStdString()});
     }
     return ports;
+}
+
+PortMap::Enumerator PortMap::SystemSerialPortsStartedNow()
+{
+    struct FirstRun {
+        std::mutex mutex;
+        std::future<std::vector<PortEntry>> result;
+        bool taken = false;
+    };
+    auto first = std::make_shared<FirstRun>();
+    first->result = std::async(std::launch::async, &PortMap::SystemSerialPorts);
+    return [first] {
+        {
+            std::lock_guard lock(first->mutex);
+            if (!first->taken) {
+                first->taken = true;
+                return first->result.get();
+            }
+        }
+        return SystemSerialPorts();
+    };
 }

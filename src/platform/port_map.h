@@ -36,6 +36,11 @@ public:
 
     // The serial devices the system reports (QSerialPortInfo), by system location.
     static std::vector<PortEntry> SystemSerialPorts();
+    // SystemSerialPorts, its first run started now on a thread of its own: the
+    // system's enumeration walks every tty of the machine, which the IDE's
+    // start-up would otherwise wait for. The first call takes that run's
+    // result (waiting for it if need be); every later call enumerates afresh.
+    static Enumerator SystemSerialPortsStartedNow();
 
 private:
     int NumberForLocked(const std::string& location);

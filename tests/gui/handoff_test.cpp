@@ -50,7 +50,7 @@ class HandOffTest : public QObject {
         }
         const QByteArray out = second.readAllStandardOutput();
         // A copy that showed a window prints its start-up figures.
-        return second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0 && !out.contains("first-show");
+        return second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0 && !out.contains("first-paint");
     }
 
 private slots:

@@ -58,7 +58,7 @@ private slots:
         const Run run = Start({"-t", "DividesByZero", "-classpath", ClassPath()});
         QVERIFY(run.ended);
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(!run.out.contains("first-show"), run.out.constData());  // no window
+        QVERIFY2(!run.out.contains("first-paint"), run.out.constData());  // no window
         QCOMPARE(ZorvOut(), QByteArray("Exception: java/lang/ArithmeticException\n"));
     }
 
@@ -66,7 +66,7 @@ private slots:
     {
         const Run run = Start({"-t", "NoSuchClass", "-classpath", ClassPath()});
         QVERIFY(run.ended);
-        QVERIFY2(run.out.contains("first-show"), run.out.constData());
+        QVERIFY2(run.out.contains("first-paint"), run.out.constData());
         QCOMPARE(ZorvOut(), QByteArray("<none>"));
     }
 };
