@@ -19,6 +19,7 @@
 #include "tfirst_paint_probe.h"
 #include "platform/app_dir.h"
 #include "platform/port_map.h"
+#include "platform/serial_access.h"
 #include "platform/settings_store_qt.h"
 #include "platform/single_instance.h"
 #include "services/ide_services.h"
@@ -55,6 +56,8 @@ int RunIde(int argc, char** argv)
         return 0;
 
     std::unique_ptr<QSettingsStore> store = OpenSettingsStore();
+    // Nothing stored yet: the first start on this account.
+    const bool firstStart = !store->Settings().contains(QStringLiteral("Version"));
     SetSettingsStore(store.get());
     OptionsEnvironment env;
     env.appDir = ApplicationDirectory();
@@ -98,6 +101,9 @@ int RunIde(int argc, char** argv)
                 form.NewDocument(QString::fromStdString(file));
             for (const EError& e : startup.errors)
                 e.Report(false);
+            // Said once, at the first start, before anyone looks for a port.
+            if (firstStart && SerialAccessLikelyRefused())
+                EError(ecIDE, 61).Report(false);
             // Test mode runs the program to its end before the window shows;
             // the IDE ends when the module ended the run, and after an error
             // it goes on with the window, the error in its message list.

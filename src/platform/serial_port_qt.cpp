@@ -19,6 +19,7 @@
 #ifdef __linux__
 #include <linux/serial.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #endif
 
 namespace {
@@ -58,6 +59,10 @@ bool SerialPortQt::OpenLocation(const std::string& location)
     port_.setPortName(QString::fromStdString(location));
     if (!port_.open(QIODevice::ReadWrite)) {
         NoteError();
+        // The link tells the user how to get the rights (group dialout, the
+        // udev rule) from this code, whatever errno the library left behind.
+        if (port_.error() == QSerialPort::PermissionError)
+            errorCode_ = EACCES;
         return false;
     }
     bool ok = port_.setBaudRate(28800) && port_.setDataBits(QSerialPort::Data8) &&
@@ -71,6 +76,7 @@ bool SerialPortQt::OpenLocation(const std::string& location)
     port_.setDataTerminalReady(false);
     port_.setRequestToSend(false);
     port_.clear();
+    KeepLinesAtClose(location);
     RequestLowLatency(location);
     return true;
 }
@@ -101,6 +107,25 @@ void SerialPortQt::RequestLowLatency(const std::string& location)
         if (!out && Trace())
             DebugPrintf("Serial port %s: cannot set the FTDI latency timer (%s not writable)", location.c_str(),
                         timer.c_str());
+    }
+#else
+    (void)location;
+#endif
+}
+
+void SerialPortQt::KeepLinesAtClose(const std::string& location)
+{
+#ifdef __linux__
+    // With HUPCL the driver drops DTR and RTS when the port closes, and the
+    // next open raises them again: on the module's reset line that is a
+    // pulse, which would restart a running program whenever the IDE attaches
+    // to it. Cleared, the lines keep their level across close and open.
+    int fd = static_cast<int>(port_.handle());
+    termios tio{};
+    if (tcgetattr(fd, &tio) == 0 && (tio.c_cflag & HUPCL)) {
+        tio.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+        if (tcsetattr(fd, TCSANOW, &tio) != 0 && Trace())
+            DebugPrintf("Serial port %s: cannot clear HUPCL (errno %d)", location.c_str(), errno);
     }
 #else
     (void)location;

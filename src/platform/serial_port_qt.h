@@ -17,7 +17,8 @@ public:
     void SelectPort(int number) override { number_ = number; }
     int SelectedPort() const override { return number_; }
     // Resolves the port number through the process-wide port list and opens that device
-    // at 28800 baud 8N1, no flow control, DTR and RTS off, asking the driver for low latency.
+    // at 28800 baud 8N1, no flow control, DTR and RTS off, HUPCL cleared, asking the driver
+    // for low latency. A device the user may not open gives LastErrorCode() EACCES.
     bool Open() override;
     void Close() override;
     bool IsOpen() const override;
@@ -46,6 +47,7 @@ public:
 private:
     void DeliverChunks();
     void RequestLowLatency(const std::string& location);
+    void KeepLinesAtClose(const std::string& location);
     void NoteError();
     bool Trace() const;
 

@@ -311,6 +311,12 @@ const ErrorRow kCatalogue[] = {
     {ecIDE, 59, "Lost the line to the Corvane on %s.",
      "The cable was pulled, the serial device went away or the Corvane lost its power while it was connected.",
      "Check the cable and the Corvane, then connect again."},
+    {ecIDE, 60, "No permission to open the serial port %s.",
+     "Your user may not open this serial device. On Linux serial devices belong to the group dialout: only its members, and with the udev rule shipped with the IDE the user at the computer, may open them.",
+     "Add yourself to the group dialout (sudo usermod -a -G dialout $USER, then log out and in again), or install the udev rule shipped with the IDE (70-corvane-vorla-serial.rules, in /usr/lib/udev/rules.d with the package) and plug the adapter in again."},
+    {ecIDE, 61, "Serial ports: your user is not in the group dialout.",
+     "On Linux only members of the group dialout may open serial devices, so a Corvane on a serial port cannot be reached yet. The virtual module works without it.",
+     "Add yourself to the group dialout (sudo usermod -a -G dialout $USER, then log out and in again), or install the udev rule shipped with the IDE (70-corvane-vorla-serial.rules, in /usr/lib/udev/rules.d with the package) and plug the adapter in again."},
     {ecLast, 0, "", "", ""},
 };
 

@@ -1,5 +1,6 @@
 // TSXComm's connection: choosing the port, the line test, the power and echo test, open and close.
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ void TSXComm::DiscardInput()
 void TSXComm::OpenPort()
 {
     if (!port_.Open()) {
+        // Lack of rights gets words on what to do, not only the system's error.
+        const int code = port_.LastErrorCode();
+        if (code == EACCES || code == EPERM)
+            throw EError(ecIDE, 60, PortDisplayName(port_.SelectedPort()));
         std::string why = port_.ErrorText();
         throw EError(ecIDE, 6, ComName(port_.SelectedPort()) + (why.empty() ? "" : " (" + why + ")"));
     }
@@ -128,7 +133,7 @@ bool TSXComm::TryPort(int index, bool full)
     } catch (const EError& e) {
         if (e.Category() == ecIDE && (e.Number() == 47 || e.Number() == 22))
             EError(ecIDE, 56, ComName(index + 1)).Report();
-        else if (e.Category() == ecIDE && e.Number() == 52)
+        else if (e.Category() == ecIDE && (e.Number() == 52 || e.Number() == 60))
             e.Report();
         Close();
         return false;

@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -20,6 +22,8 @@
 #include "fake_port.h"
 #include "platform/comm_port_router.h"
 #include "platform/serial_port_qt.h"
+#include "app/eerror.h"
+#include "device/tsxcomm.h"
 
 namespace {
 
@@ -140,6 +144,123 @@ TEST_F(PtyTest, AbsentPortNumberFailsWithAText)
     EXPECT_FALSE(port.Open());
     EXPECT_FALSE(port.ErrorText().empty());
 }
+
+TEST_F(PtyTest, HupclIsClearedWhileThePortIsOpen)
+{
+    // A new terminal has HUPCL set: its close would drop DTR and RTS.
+    termios tio{};
+    ASSERT_EQ(tcgetattr(slave, &tio), 0);
+    tio.c_cflag |= HUPCL;
+    ASSERT_EQ(tcsetattr(slave, TCSANOW, &tio), 0);
+    SerialPortQt port;
+    ASSERT_TRUE(port.OpenLocation(slaveName)) << port.ErrorText();
+    ASSERT_EQ(tcgetattr(slave, &tio), 0);
+    EXPECT_EQ(tio.c_cflag & HUPCL, 0u);
+}
+
+// A port list with one device at a given location as port 5.
+class OneDevice : public PortList {
+public:
+    explicit OneDevice(std::string location) : location_(std::move(location)) {}
+    std::vector<PortEntry> ListPorts() override { return {{1, "virtual", ""}, {5, location_, ""}}; }
+    std::string PortLocation(int number) override
+    {
+        return number == 1 ? "virtual" : number == 5 ? location_ : "";
+    }
+
+private:
+    std::string location_;
+};
+
+// A serial port the user may not open: the link says what to do about the
+// rights (group dialout, the udev rule) in place of only the system error,
+// both when the port is chosen and when the search passes it.
+class RefusedPort : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        Options = tOptions();
+        previousSink = SetStatusSink(&sink);
+        if (GetParam() == "file_without_permission") {
+            if (geteuid() == 0)
+                GTEST_SKIP() << "root opens a file whatever its mode; the kernel attribute case covers root";
+            char name[] = "/tmp/corvane-refused-XXXXXX";
+            const int fd = mkstemp(name);
+            ASSERT_GE(fd, 0);
+            close(fd);
+            ASSERT_EQ(chmod(name, 0), 0);
+            location = tempFile = name;
+        } else {
+            // kernfs refuses to open a read-only attribute for writing,
+            // even to root.
+            location = "/sys/kernel/uevent_seqnum";
+            if (access(location.c_str(), F_OK) != 0)
+                GTEST_SKIP() << location << " is not there to be refused";
+        }
+        ports = std::make_unique<OneDevice>(location);
+        previousPorts = SetPortList(ports.get());
+    }
+    void TearDown() override
+    {
+        if (ports)
+            SetPortList(previousPorts);
+        SetStatusSink(previousSink);
+        if (!tempFile.empty())
+            unlink(tempFile.c_str());
+    }
+
+    std::string location, tempFile;
+    std::unique_ptr<OneDevice> ports;
+    PortList* previousPorts = nullptr;
+    StatusSink* previousSink = nullptr;
+    Lines sink;
+};
+
+TEST_P(RefusedPort, ChosenPortNamesTheRightsToGet)
+{
+    SerialPortQt port;
+    port.SelectPort(5);
+    ASSERT_FALSE(port.Open());
+    EXPECT_EQ(port.LastErrorCode(), EACCES) << port.ErrorText();
+
+    DeviceLinkSettings link;
+    link.fixedPort = 5;
+    TSXComm comm(port, DeviceClock::System(), link);
+    try {
+        comm.Open();
+        FAIL() << "the port opened";
+    } catch (const EError& e) {
+        EXPECT_EQ(e.Category(), ecIDE);
+        EXPECT_EQ(e.Number(), 60);
+        EXPECT_NE(e.Message().find(location), std::string::npos) << e.Message();
+        EXPECT_NE(std::string(e.Solution()).find("dialout"), std::string::npos);
+        EXPECT_NE(std::string(e.Solution()).find("70-corvane-vorla-serial.rules"), std::string::npos);
+    }
+}
+
+TEST_P(RefusedPort, SearchReportsTheRefusedPortAndGoesOn)
+{
+    SerialPortQt port;
+    DeviceLinkSettings link;
+    link.knownPorts = {5};
+    TSXComm comm(port, DeviceClock::System(), link);
+    int number = 0;
+    try {
+        comm.Open();
+    } catch (const EError& e) {
+        number = e.Number();
+    }
+    EXPECT_EQ(number, 54);  // no module on any port, after saying why port 5 was passed
+    bool told = false;
+    for (const std::string& line : sink.lines)
+        told = told || (line.find("No permission to open the serial port") != std::string::npos &&
+                        line.find(location) != std::string::npos);
+    EXPECT_TRUE(told);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedPort,
+                         ::testing::Values("file_without_permission", "read_only_kernel_attribute"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // A port list with the virtual module and one device.
 class TwoPorts : public PortList {
