@@ -14,6 +14,11 @@ PACKAGES=(
   xvfb xauth
   poppler-utils
   xdg-utils             # the launcher through which Help opens its pages
+  librsvg2-bin          # draws the PNG icons from the SVG at build time
+  desktop-file-utils    # desktop-file-validate for the menu entry, in the tests
+  appstream             # appstreamcli validate for the metainfo, in the tests
+  shared-mime-info      # update-mime-database for the file types, in the tests
+  dpkg-dev              # dpkg-shlibdeps: the Debian package's library dependencies
 )
 
 missing=()
