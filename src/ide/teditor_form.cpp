@@ -873,8 +873,22 @@ void TEditorForm::AppIdle()
     }
 }
 
+void TEditorForm::EmitFirstShown()
+{
+    if (firstShownSent_)
+        return;
+    firstShownSent_ = true;
+    emit FirstShown();
+}
+
 bool TEditorForm::event(QEvent* event)
 {
+    if (event->type() == QEvent::Paint && shownOnce_ && !firstShownSent_ && !firstPaintSeen_) {
+        // The work that waits for the window starts once this paint pass is
+        // out on the screen, not before it.
+        firstPaintSeen_ = true;
+        QTimer::singleShot(0, this, [this] { EmitFirstShown(); });
+    }
     if (event->type() == QEvent::StatusTip) {
         AppHint(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
@@ -888,7 +902,9 @@ void TEditorForm::showEvent(QShowEvent* event)
     SetStatusPanelHeight(statusPanelHeight_);
     if (!shownOnce_) {
         shownOnce_ = true;
-        QTimer::singleShot(0, this, [this] { emit FirstShown(); });
+        // FirstShown follows the first paint (see event()); a window that
+        // does not paint (minimised) still announces itself a moment later.
+        QTimer::singleShot(1000, this, [this] { EmitFirstShown(); });
     }
 }
 

@@ -231,13 +231,16 @@ public:
     void RebuildReopenMenu();
 
 signals:
-    // After the first show, once (start-up measurements wait on it).
+    // Once, after the window's first paint has reached the screen (or a
+    // second after the first show, for a window that does not paint): work
+    // that must not delay the first window waits on it.
     void FirstShown();
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void EmitFirstShown();
 
 private:
     void CreateActions();
@@ -283,4 +286,6 @@ private:
     QTimer* updateTimer_ = nullptr;
     int statusPanelHeight_ = 80;
     bool shownOnce_ = false;
+    bool firstPaintSeen_ = false;
+    bool firstShownSent_ = false;
 };
