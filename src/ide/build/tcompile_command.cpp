@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QStatusBar>
 #include <QThread>
+#include <QTimer>
 
 #include "app/eerror.h"
 #include "app/options.h"
@@ -18,6 +19,8 @@
 
 namespace {
 constexpr const char* kCompileSuccessful = "Compile Successful";
+// How long after the window first shows the resident compiler is started.
+constexpr int kResidentStartDelayMs = 250;
 }
 
 TCompileCommand::TCompileCommand(TEditorForm& form, std::function<std::string()> classPath,
@@ -75,8 +78,10 @@ ResidentCompiler* TCompileCommand::UseResidentCompiler(const std::string& bundle
         return nullptr;
     auto resident = std::make_unique<ResidentCompiler>(bundled);
     ResidentCompiler* server = resident.get();
-    // Started after the first paint, so the window does not wait for it.
-    connect(&form_, &TEditorForm::FirstShown, server, [server] { server->Start(); });
+    // Started a moment after the window first shows, so that neither the
+    // first paint nor the start's own work waits for a JVM coming up.
+    connect(&form_, &TEditorForm::FirstShown, server,
+            [server] { QTimer::singleShot(kResidentStartDelayMs, server, [server] { server->Start(); }); });
     runner_ = std::move(resident);
     return server;
 }

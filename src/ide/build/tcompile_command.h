@@ -32,8 +32,8 @@ public:
     bool CompileSourceFile(CZORVSource& page);
 
     // When CompilerPath names bundledCompiler (the corvane-javac beside the
-    // IDE), compiles from now on go to a resident compiler started once the
-    // window has first shown, which ends with this command; another
+    // IDE), compiles from now on go to a resident compiler started just after
+    // the window has first shown, which ends with this command; another
     // compiler is run one-shot as before. Returns the resident compiler
     // (for those who wait until it listens), or nullptr when none is used.
     ResidentCompiler* UseResidentCompiler(const std::string& bundledCompiler);
