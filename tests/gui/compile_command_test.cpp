@@ -6,8 +6,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 #include "app/options.h"
 #include "app/project_file.h"
+#include "build/tcompile_command.h"
+#include "platform/resident_compiler.h"
 #include "teditor_form.h"
 #include "ide_test_support.h"
 #include "services/ide_services.h"
@@ -20,6 +24,7 @@ class CompileCommandTest : public QObject {
     TestPrompter prompter;
     std::unique_ptr<TEditorForm> form;
     QTemporaryDir dir;
+    QTemporaryDir runtime;
 
     void writeFile(const QString& name, const QByteArray& text)
     {
@@ -37,6 +42,14 @@ class CompileCommandTest : public QObject {
     QString lines() const { return form->StatusList->Lines().join('\n'); }
 
 private slots:
+    void initTestCase()
+    {
+        // A runtime folder of the test's own: a resident compiler started
+        // here meets none of the user's.
+        QVERIFY(runtime.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    }
+
     void init()
     {
         Options.CompilerPath = CORVANE_BIN_DIR "/corvane-javac";
@@ -146,6 +159,42 @@ private slots:
         QCOMPARE(prompter.saveDialogs, 1);
         QCOMPARE(lines(), QString("[ Error IDE-0044] File must be saved before compiling."));
         QVERIFY(form->StatusPanelText(3) != "Compile Successful");
+    }
+
+    void theBundledCompilerIsKeptResidentFromTheFirstShowToTheWindowsEnd()
+    {
+        const std::string bundled = CORVANE_BIN_DIR "/corvane-javac";
+        writeFile("Broken.java", "public class Broken {\n    static int count = \"text\";\n}\n");
+        form->OpenOrActivate(dir.filePath("Broken.java"));
+        compile();  // the window of init() keeps no resident compiler
+        const QString oneShot = lines();
+        QVERIFY2(oneShot.startsWith("[Java Error] Broken.java(2):"), qPrintable(oneShot));
+
+        TEditorFormServices s;
+        s.prompter = &prompter;
+        qint64 pid = 0;
+        {
+            TEditorForm window(s);
+            const TIdeServices services = InstallIdeServices(window);
+            ResidentCompiler* resident = services.compile->UseResidentCompiler(bundled);
+            QVERIFY(resident);
+            window.show();
+            QVERIFY(resident->WaitUntilReady(30000));
+            pid = resident->ServerProcessId();
+            QVERIFY(pid > 0);
+            window.OpenOrActivate(dir.filePath("Broken.java"));
+            window.ActionList1Update();
+            window.action(ActionId::CompileFile)->trigger();
+            QCOMPARE(window.StatusList->Lines().join('\n'), oneShot);
+            QCOMPARE(resident->ResidentCompiles(), 1);
+        }
+        QVERIFY2(::kill(static_cast<pid_t>(pid), 0) != 0, "the resident compiler outlived its window");
+
+        // Another compiler named in the options is not kept resident.
+        Options.CompilerPath = dir.filePath("jikes").toStdString();
+        QFile::copy(QString::fromStdString(bundled), dir.filePath("jikes"));
+        TEditorForm other(s);
+        QVERIFY(!InstallIdeServices(other).compile->UseResidentCompiler(bundled));
     }
 
     void aMissingCompilerIsReported()
