@@ -2,12 +2,13 @@
 
 #include "resident_compiler.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 
 #include "app/eerror.h"
 #include "qt_process_runner.h"
@@ -101,9 +102,10 @@ bool ResidentCompiler::WaitUntilReady(int timeoutMs)
     while (!ready_) {
         if (clock.elapsed() >= timeoutMs)
             return false;
-        if (server_)
-            server_->waitForReadyRead(20);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // The server's output and end arrive as events; wait for them without spinning.
+        QEventLoop slice;
+        QTimer::singleShot(10, &slice, &QEventLoop::quit);
+        slice.exec();
     }
     return true;
 }
