@@ -23,6 +23,7 @@
 #include "platform/settings_store_qt.h"
 #include "platform/single_instance.h"
 #include "services/ide_services.h"
+#include "debugger/debugger_window.h"
 #include "terminal/terminal_window.h"
 
 namespace {
@@ -83,6 +84,7 @@ int RunIde(int argc, char** argv)
         const TIdeServices services = InstallIdeServices(form);
         auto errorWindow = std::make_unique<TErrorWindow>(&form);
         form.SetErrorWindow(errorWindow.get());
+        InstallDebuggerWindow(form);
         InstallTerminalWindow(form);
 
         form.SetDebugPort(MakeDebugPort());

@@ -62,6 +62,7 @@ class CZORVSource;
 class TErrorWindow;
 class TIdePrompter;
 class TJavaHighlighter;
+class TDataViewForm;
 class TMessageForm;
 class TStatusList;
 class TZORVTabControl;
@@ -211,6 +212,9 @@ public:
     void SetDebugPort(std::unique_ptr<CommPort> port);
     // The terminal window (a child dock; nullptr until it is installed).
     TMessageForm* MessageForm = nullptr;
+    // The debugger window (a child dock; nullptr until it is installed); debug
+    // control reaches it as its DebugViewLink.
+    TDataViewForm* DataViewForm = nullptr;
     TErrorWindow* ErrorWindow();
     void SetErrorWindow(TErrorWindow* window) { errorWindow_ = window; }
     TIdePrompter& Prompter() { return *prompter_; }

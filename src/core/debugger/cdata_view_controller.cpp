@@ -38,6 +38,9 @@ void CDataViewController::Start(ModuleMemoryReader& reader, const LinkedProgram&
     current_.program = program;
     current_.context.reset(new DebugNodeContext{heap_, *current_.program.linker, nodes_});
     reader_ = &reader;
+    // Nothing read over the previous connection is kept.
+    heap_.Clear();
+    heap_.SetReader(reader_);
     totalMemory_ = totalMemory;
     stackBase_ = current_.program.linker->StackBase();
 }

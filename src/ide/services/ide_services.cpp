@@ -25,6 +25,7 @@
 #include "services/tfile_drop_handler.h"
 #include "services/tsplash_form.h"
 #include "templates/ttemplate_list.h"
+#include "debugger/tdata_view_form.h"
 #include "terminal/tmessage_form.h"
 #include "czorv_source.h"
 #include "tzorv_tab_control.h"
@@ -33,10 +34,9 @@ namespace {
 
 void SaveDesktop(TEditorForm& form)
 {
-    // The debugger window joins when it exists; until then its values stay
-    // as the settings gave them.
+    // A window that is not installed keeps the values the settings gave it.
     if (SettingsStore* store = GetSettingsStore())
-        SaveDesktopExecute(*store, &form, nullptr, form.MessageForm);
+        SaveDesktopExecute(*store, &form, form.DataViewForm, form.MessageForm);
 }
 
 }  // namespace
