@@ -2,8 +2,11 @@
 #include "vm/vm_interpreter.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstring>
 #include <initializer_list>
+#include <mutex>
 
 #include "linker/device_isa.h"
 #include "linker/tov_layout.h"
@@ -96,6 +99,11 @@ bool VmInterpreter::StartProgram()
     return true;
 }
 
+void VmInterpreter::SetDispatch(VmDispatch dispatch)
+{
+    dispatch_ = dispatch == VmDispatch::Threaded && kThreadedDispatchAvailable ? VmDispatch::Threaded : VmDispatch::Switch;
+}
+
 void VmInterpreter::SetBreakpoints(const std::vector<uint16_t>& addresses)
 {
     breakpointMap_.clear();
@@ -164,10 +172,11 @@ VmStop VmInterpreter::Run(uint64_t budget)
         budget = std::min(budget, stepLimit_ - executed_);
     }
     VmStop stop;
-    if (!breakpointMap_.empty() || trace_)
-        stop = Loop<true>(budget);
+    bool checked = !breakpointMap_.empty() || trace_;
+    if (dispatch_ == VmDispatch::Threaded)
+        stop = checked ? Loop<true, true>(budget) : Loop<false, true>(budget);
     else
-        stop = Loop<false>(budget);
+        stop = checked ? Loop<true, false>(budget) : Loop<false, false>(budget);
     skipBreakpointOnce_ = false;
     if (stop == VmStop::Budget && stepLimit_ && executed_ >= stepLimit_)
         return VmStop::StepLimit;
@@ -184,73 +193,172 @@ constexpr bool SameLength(std::initializer_list<int> opcodes)
             return false;
     return true;
 }
-static_assert(SameLength({j_iconst_m1, j_iconst_0, j_iconst_1, j_iconst_2, j_iconst_3, j_iconst_4, j_iconst_5}));
-static_assert(SameLength({j_iload_0, j_iload_1, j_iload_2, j_iload_3}));
-static_assert(SameLength({j_istore_0, j_istore_1, j_istore_2, j_istore_3}));
 static_assert(SameLength({j_if_icmpeq, j_if_acmpeq}) && SameLength({j_if_icmpne, j_if_acmpne}));
-static_assert(SameLength({j_idiv, j_irem}) && SameLength({j_iaload, j_baload}) && SameLength({j_iastore, j_bastore}));
+
+// Big-endian words of module memory, read and written as one 16-bit access.
+inline uint16_t Load16(const uint8_t* p)
+{
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    if constexpr (std::endian::native == std::endian::little)
+        v = static_cast<uint16_t>(v << 8 | v >> 8);
+    return v;
+}
+
+inline void Store16(uint8_t* p, uint16_t v)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        v = static_cast<uint16_t>(v << 8 | v >> 8);
+    std::memcpy(p, &v, 2);
+}
 
 }  // namespace
 
-// The dispatch loop: registers in locals, one switch over the opcode byte.
-// Calls, returns, throws and natives leave the loop's locals in the members
-// while the out-of-line code runs (SAVE/LOAD).
-template <bool kChecked>
+// The dispatch loop: registers in locals, and a copy of the top of the stack
+// in tos. The stack in memory stays exact (every push and result is written
+// through), so the out-of-line parts, the stack reply and the natives read
+// memory as ever; tos is read back after anything that may have written the
+// word under it. Hot instructions end with NEXT(): with threaded dispatch
+// (and no breakpoints or trace) that jumps straight to the next
+// instruction's code; rarer ones end with break and read tos back from
+// memory. Calls, returns, throws and natives leave the loop's locals in the
+// members while the out-of-line code runs (SAVE/LOAD).
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-label"
+#endif
+template <bool kChecked, bool kThreaded>
 VmStop VmInterpreter::Loop(uint64_t budget)
 {
     uint8_t* const m = memory_.Data();
-    uint16_t pc = pc_, sp = sp_, fp = fp_;
-    uint16_t limit = stackLimit_;
+    const uint16_t statics = staticsBase_;
+    // pc and sp are kept unwrapped, so that moving them is one add: every
+    // use takes their low 16 bits, the module's address.
+    uint32_t pc = pc_, sp = sp_;
+    uint16_t fp = fp_;
+    uint32_t limit = stackLimit_;
+    int32_t pushLimit = static_cast<int32_t>(limit) - 2;  // the highest sp a one-word push may start at
+    uint16_t tos = Load16(m + static_cast<uint16_t>(sp - 2));
     bool carry = carry_;
     // A native that is still waiting resumes at its invoke: the breakpoint
     // there was honoured before the call began.
     bool skip = skipBreakpointOnce_ || waiting_;
-    uint64_t left = budget;
+    // Signed, so that one subtraction both counts and tests; a budget past
+    // its range is the same as unbounded.
+    int64_t left = static_cast<int64_t>(std::min<uint64_t>(budget, INT64_MAX));
+    budget = static_cast<uint64_t>(left);
     VmStop why = VmStop::Budget;
 
-#define SAVE() (pc_ = pc, sp_ = sp, fp_ = fp, carry_ = carry)
-#define LOAD() (pc = pc_, sp = sp_, fp = fp_, limit = stackLimit_)
+#if defined(__GNUC__) || defined(__clang__)
+    constexpr bool kJump = kThreaded;
+    // The code address of each opcode byte's case, filled on the first run.
+    static void* table[256];
+    static std::atomic<bool> tableReady{false};
+    if constexpr (kJump) {
+        if (!tableReady.load(std::memory_order_acquire)) {
+            static std::mutex filling;
+            std::lock_guard<std::mutex> lock(filling);
+            for (void*& entry : table)
+                entry = &&op_unknown;
+#define CORVANE_DEVICE_OP(index, opcode, name, javaOpcode, operands, length) table[opcode] = &&op_##name;
+#include "linker/device_isa.def"
+#undef CORVANE_DEVICE_OP
+            tableReady.store(true, std::memory_order_release);
+        }
+    }
+// The next instruction, by a jump of its own from each instruction: every
+// such jump learns its own successors. With breakpoints or a trace, through
+// the checks at next.
+#define NEXT()                                                 \
+    do {                                                       \
+        if constexpr (kJump && !kChecked) {                    \
+            if (--left < 0)                                    \
+                goto budget_used;                              \
+            goto* table[U8(pc)];                               \
+        } else {                                               \
+            goto next;                                         \
+        }                                                      \
+    } while (0)
+#else
+#define NEXT() goto next
+#endif
+
+#define SAVE() (pc_ = static_cast<uint16_t>(pc), sp_ = static_cast<uint16_t>(sp), fp_ = fp, carry_ = carry)
+#define LOAD() \
+    (pc = pc_, sp = sp_, fp = fp_, limit = stackLimit_, pushLimit = static_cast<int32_t>(limit) - 2, tos = R16(sp - 2))
 #define U8(a) (m[static_cast<uint16_t>(a)])
 #define S8(a) (static_cast<int8_t>(m[static_cast<uint16_t>(a)]))
-#define U16(a) (static_cast<uint16_t>(m[static_cast<uint16_t>(a)] << 8 | m[static_cast<uint16_t>(a) + 1u]))
-#define S16(a) (static_cast<int16_t>(U16(a)))
-#define W16(a, v)                                              \
-    do {                                                       \
-        uint16_t a_ = static_cast<uint16_t>(a);                \
-        uint16_t v_ = static_cast<uint16_t>(v);                \
-        m[a_] = static_cast<uint8_t>(v_ >> 8);                 \
-        m[a_ + 1u] = static_cast<uint8_t>(v_);                 \
-    } while (0)
+#define R16(a) (Load16(m + static_cast<uint16_t>(a)))
+#define S16(a) (static_cast<int16_t>(R16(a)))
+#define W16(a, v) Store16(m + static_cast<uint16_t>(a), static_cast<uint16_t>(v))
 #define NEED(bytes)                                            \
     do {                                                       \
-        if (static_cast<uint32_t>(sp) + (bytes) > limit)       \
+        if (static_cast<uint32_t>(static_cast<uint16_t>(sp)) + (bytes) > limit) \
             goto stack_overflow;                               \
     } while (0)
 #define PUSH(v)                                                \
     do {                                                       \
-        NEED(2);                                               \
-        W16(sp, v);                                            \
-        sp = static_cast<uint16_t>(sp + 2);                    \
+        uint32_t at_ = static_cast<uint16_t>(sp);              \
+        if (static_cast<int32_t>(at_) > pushLimit)             \
+            goto stack_overflow;                               \
+        tos = static_cast<uint16_t>(v);                        \
+        Store16(m + at_, tos);                                 \
+        sp += 2;                                               \
     } while (0)
+// The word k below the top in memory (1: the top).
 #define TOP(k) S16(sp - 2 * (k))
-#define POP() (sp = static_cast<uint16_t>(sp - 2), S16(sp))
+#define POP() (sp -= 2, S16(sp))
+// Replaces the top word.
+#define SET_TOP(v)                                             \
+    do {                                                       \
+        tos = static_cast<uint16_t>(v);                        \
+        W16(sp - 2, tos);                                      \
+    } while (0)
+// Two words off, their result on: b is the top, a the word under it.
+#define BINARY(op, expr)                                       \
+    {                                                          \
+        int16_t b = static_cast<int16_t>(tos);                 \
+        int16_t a = S16(sp - 4);                               \
+        sp -= 2;                    \
+        SET_TOP(expr);                                         \
+        ADVANCE(op);                                           \
+        NEXT();                                                \
+    }
 #define LOCAL(k) (static_cast<uint16_t>(fp + 2 * (k)))
 // The next instruction: the length comes from the instruction table as a constant.
-#define ADVANCE(op) (pc = static_cast<uint16_t>(pc + kDeviceLength<op>))
+#define ADVANCE(op) (pc += kDeviceLength<op>)
 #define BRANCH_IF(op, cond)                                    \
     do {                                                       \
         if (cond)                                              \
-            pc = static_cast<uint16_t>(pc + S16(pc + 1));      \
+            pc += S16(pc + 1);      \
         else                                                   \
             ADVANCE(op);                                       \
     } while (0)
+// One word tested against 0, or two against each other, then the branch.
+#define IF1(op, cond)                                          \
+    {                                                          \
+        int16_t v = static_cast<int16_t>(tos);                 \
+        sp -= 2;                    \
+        tos = R16(sp - 2);                                     \
+        BRANCH_IF(op, cond);                                   \
+        NEXT();                                                \
+    }
+#define IF2(op, cond)                                          \
+    {                                                          \
+        int16_t b = static_cast<int16_t>(tos);                 \
+        int16_t a = S16(sp - 4);                               \
+        sp -= 4;                    \
+        tos = R16(sp - 2);                                     \
+        BRANCH_IF(op, cond);                                   \
+        NEXT();                                                \
+    }
 #define FLOW(call)                                             \
     do {                                                       \
         SAVE();                                                \
         Flow f_ = (call);                                      \
         LOAD();                                                \
         if (extraWork_) {                                      \
-            left -= std::min(left, extraWork_);                \
+            left -= static_cast<int64_t>(std::min(static_cast<uint64_t>(left), extraWork_)); \
             extraWork_ = 0;                                    \
         }                                                      \
         if (f_ == Flow::Stop) {                                \
@@ -266,500 +374,568 @@ VmStop VmInterpreter::Loop(uint64_t budget)
         FAULT(kFaultNullPointer);                              \
         break;                                                 \
     }                                                          \
-    if ((i) >= U16((ref) + tov::kArrayLengthAt)) {             \
+    if ((i) >= R16((ref) + tov::kArrayLengthAt)) {             \
         FAULT(kFaultArrayIndex);                               \
         break;                                                 \
     }
+// A case: its label in the switch and its address for the jump table.
+#define OP(name) case j_##name: op_##name:
+#define ICONST(name, v)                                        \
+    OP(name)                                                   \
+    PUSH(v);                                                   \
+    ADVANCE(j_##name);                                         \
+    NEXT();
+#define ILOAD_N(name, k)                                       \
+    OP(name)                                                   \
+    PUSH(R16(LOCAL(k)));                                       \
+    ADVANCE(j_##name);                                         \
+    NEXT();
+// The local is written before tos is read back: a local index past the
+// frame may name the word under the top.
+#define ISTORE_N(name, k)                                      \
+    OP(name)                                                   \
+    {                                                          \
+        uint16_t v = tos;                                      \
+        sp -= 2;                    \
+        W16(LOCAL(k), v);                                      \
+        tos = R16(sp - 2);                                     \
+        ADVANCE(j_##name);                                     \
+        NEXT();                                                \
+    }
 
-    for (;;) {
-        if (left == 0)
+next:
+    if (left <= 0)
+        goto leave;
+    if constexpr (kChecked) {
+        if (!breakpointMap_.empty() && breakpointMap_[static_cast<uint16_t>(pc)] && !skip) {
+            why = VmStop::Breakpoint;
             goto leave;
-        if constexpr (kChecked) {
-            if (!breakpointMap_.empty() && breakpointMap_[pc] && !skip) {
-                why = VmStop::Breakpoint;
-                goto leave;
-            }
-            skip = false;
-            if (trace_) {
-                SAVE();
-                trace_(pc);
-            }
         }
-        --left;
-        switch (m[pc]) {
-        case j_nop:
-            ADVANCE(j_nop);
+        skip = false;
+        if (trace_) {
+            SAVE();
+            trace_(static_cast<uint16_t>(pc));
+            tos = R16(sp - 2);
+        }
+    }
+    --left;
+#if defined(__GNUC__) || defined(__clang__)
+    if constexpr (kJump)
+        goto* table[U8(pc)];
+#endif
+    switch (U8(pc)) {
+    OP(nop)
+        ADVANCE(j_nop);
+        NEXT();
+    ICONST(iconst_m1, -1)
+    ICONST(iconst_0, 0)
+    ICONST(iconst_1, 1)
+    ICONST(iconst_2, 2)
+    ICONST(iconst_3, 3)
+    ICONST(iconst_4, 4)
+    ICONST(iconst_5, 5)
+    OP(bipush)
+        PUSH(S8(pc + 1));
+        ADVANCE(j_bipush);
+        NEXT();
+    OP(sipush)
+        PUSH(R16(pc + 1));
+        ADVANCE(j_sipush);
+        NEXT();
+    OP(iload)
+        PUSH(R16(LOCAL(U8(pc + 1))));
+        ADVANCE(j_iload);
+        NEXT();
+    ILOAD_N(iload_0, 0)
+    ILOAD_N(iload_1, 1)
+    ILOAD_N(iload_2, 2)
+    ILOAD_N(iload_3, 3)
+    OP(istore)
+    {
+        uint16_t v = tos;
+        sp -= 2;
+        W16(LOCAL(U8(pc + 1)), v);
+        tos = R16(sp - 2);
+        ADVANCE(j_istore);
+        NEXT();
+    }
+    ISTORE_N(istore_0, 0)
+    ISTORE_N(istore_1, 1)
+    ISTORE_N(istore_2, 2)
+    ISTORE_N(istore_3, 3)
+    OP(ifeq) IF1(j_ifeq, v == 0)
+    OP(ifne) IF1(j_ifne, v != 0)
+    OP(iflt) IF1(j_iflt, v < 0)
+    OP(ifle) IF1(j_ifle, v <= 0)
+    OP(ifgt) IF1(j_ifgt, v > 0)
+    OP(ifge) IF1(j_ifge, v >= 0)
+    OP(if_icmpeq) OP(if_acmpeq) IF2(j_if_acmpeq, a == b)
+    OP(if_icmpne) OP(if_acmpne) IF2(j_if_acmpne, a != b)
+    OP(if_icmplt) IF2(j_if_icmplt, a < b)
+    OP(if_icmpge) IF2(j_if_icmpge, a >= b)
+    OP(if_icmpgt) IF2(j_if_icmpgt, a > b)
+    OP(if_icmple) IF2(j_if_icmple, a <= b)
+    OP(goto)
+        pc += S16(pc + 1);
+        NEXT();
+    OP(ireturn)
+    OP(return)
+        SAVE();
+        Return(U8(pc) == j_ireturn);
+        LOAD();
+        if (state_ == State::Ended) {
+            why = VmStop::Ended;
+            goto leave;
+        }
+        NEXT();
+    OP(invokevirtual)
+    {
+        uint16_t receiver = R16(sp - U8(pc + 1));
+        if (receiver == 0)
+            FAULT(kFaultNullPointer);
+        else
+            FLOW(Invoke(static_cast<uint16_t>(R16(receiver + tov::kObjectClassWordAt) + U8(pc + 2)),
+                        static_cast<uint16_t>(pc + kDeviceLength<j_invokevirtual> - 1), pc));
+        NEXT();
+    }
+    // The kept return address is the invoke's last byte; the return resumes one past it.
+    OP(invokestatic)
+        FLOW(Invoke(R16(pc + 1), static_cast<uint16_t>(pc + kDeviceLength<j_invokestatic> - 1), pc));
+        NEXT();
+    OP(getstatic)
+        PUSH(R16(statics + R16(pc + 1)));
+        ADVANCE(j_getstatic);
+        NEXT();
+    OP(putstatic)
+    {
+        uint16_t v = tos;
+        sp -= 2;
+        W16(statics + R16(pc + 1), v);
+        tos = R16(sp - 2);
+        ADVANCE(j_putstatic);
+        NEXT();
+    }
+    OP(pop)
+        sp -= 2;
+        tos = R16(sp - 2);
+        ADVANCE(j_pop);
+        NEXT();
+    OP(pop2)
+        sp -= 4;
+        ADVANCE(j_pop2);
+        break;
+    OP(dup)
+        PUSH(tos);
+        ADVANCE(j_dup);
+        NEXT();
+    OP(dup_x1)  // b a -> a b a
+    {
+        NEED(2);
+        int16_t a = TOP(1), b = TOP(2);
+        W16(sp - 4, a);
+        W16(sp - 2, b);
+        W16(sp, a);
+        sp += 2;
+        ADVANCE(j_dup_x1);
+        break;
+    }
+    OP(dup_x2)  // c b a -> a c b a
+    {
+        NEED(2);
+        int16_t a = TOP(1), b = TOP(2), c = TOP(3);
+        W16(sp - 6, a);
+        W16(sp - 4, c);
+        W16(sp - 2, b);
+        W16(sp, a);
+        sp += 2;
+        ADVANCE(j_dup_x2);
+        break;
+    }
+    OP(dup2)  // b a -> b a b a
+    {
+        NEED(4);
+        int16_t a = TOP(1), b = TOP(2);
+        W16(sp, b);
+        W16(sp + 2, a);
+        sp += 4;
+        ADVANCE(j_dup2);
+        break;
+    }
+    OP(dup2_x1)  // c b a -> b a c b a
+    {
+        NEED(4);
+        int16_t a = TOP(1), b = TOP(2), c = TOP(3);
+        W16(sp - 6, b);
+        W16(sp - 4, a);
+        W16(sp - 2, c);
+        W16(sp, b);
+        W16(sp + 2, a);
+        sp += 4;
+        ADVANCE(j_dup2_x1);
+        break;
+    }
+    OP(dup2_x2)  // d c b a -> b a d c b a
+    {
+        NEED(4);
+        int16_t a = TOP(1), b = TOP(2), c = TOP(3), d = TOP(4);
+        W16(sp - 8, b);
+        W16(sp - 6, a);
+        W16(sp - 4, d);
+        W16(sp - 2, c);
+        W16(sp, b);
+        W16(sp + 2, a);
+        sp += 4;
+        ADVANCE(j_dup2_x2);
+        break;
+    }
+    OP(swap)
+    {
+        int16_t a = TOP(1), b = TOP(2);
+        W16(sp - 4, a);
+        W16(sp - 2, b);
+        ADVANCE(j_swap);
+        break;
+    }
+    OP(iadd)
+    {
+        uint16_t b = tos;
+        uint16_t a = R16(sp - 4);
+        uint32_t r = static_cast<uint32_t>(a) + b;
+        carry = r > 0xFFFF;
+        sp -= 2;
+        SET_TOP(r);
+        ADVANCE(j_iadd);
+        NEXT();
+    }
+    OP(isub)
+    {
+        uint16_t b = tos;
+        uint16_t a = R16(sp - 4);
+        carry = a < b;
+        sp -= 2;
+        SET_TOP(a - b);
+        ADVANCE(j_isub);
+        NEXT();
+    }
+    OP(imul) BINARY(j_imul, static_cast<int32_t>(a) * b)
+    OP(idiv)
+    OP(irem)
+    {
+        // Both words are off the stack when a division by zero faults.
+        int16_t b = static_cast<int16_t>(tos);
+        int16_t a = S16(sp - 4);
+        sp -= 4;
+        if (b == 0) {
+            FAULT(kFaultDivideByZero);
             break;
-        case j_iconst_m1:
-        case j_iconst_0:
-        case j_iconst_1:
-        case j_iconst_2:
-        case j_iconst_3:
-        case j_iconst_4:
-        case j_iconst_5:
-            PUSH(m[pc] - j_iconst_0);
-            ADVANCE(j_iconst_5);
+        }
+        // -32768 / -1 wraps to -32768, as 16-bit arithmetic does.
+        PUSH(U8(pc) == j_idiv ? static_cast<int32_t>(a) / b : static_cast<int32_t>(a) % b);
+        static_assert(SameLength({j_idiv, j_irem}));
+        ADVANCE(j_irem);
+        NEXT();
+    }
+    OP(ineg)
+        SET_TOP(-static_cast<int32_t>(static_cast<int16_t>(tos)));
+        ADVANCE(j_ineg);
+        NEXT();
+    OP(ior) BINARY(j_ior, a | b)
+    OP(iand) BINARY(j_iand, a & b)
+    OP(ixor) BINARY(j_ixor, a ^ b)
+    // Shift counts are taken modulo 32 as in Java; counts of 16 and more
+    // shift every bit of the 16-bit word out.
+    OP(ishl) BINARY(j_ishl, (b & 31) >= 16 ? 0 : static_cast<uint16_t>(static_cast<uint16_t>(a) << (b & 31)))
+    OP(ishr) BINARY(j_ishr, a >> std::min(b & 31, 15))
+    OP(iushr) BINARY(j_iushr, (b & 31) >= 16 ? 0 : static_cast<uint16_t>(a) >> (b & 31))
+    OP(i2b)
+        // i2c is translated to this too: characters are 8-bit on the module.
+        SET_TOP(static_cast<int8_t>(tos & 0xFF));
+        ADVANCE(j_i2b);
+        NEXT();
+    OP(iinc)
+    {
+        uint16_t at = LOCAL(U8(pc + 1));
+        uint32_t r = static_cast<uint32_t>(R16(at)) + static_cast<uint16_t>(static_cast<int16_t>(S8(pc + 2)));
+        carry = r > 0xFFFF;
+        W16(at, r);
+        tos = R16(sp - 2);  // the local may be the word under the top
+        ADVANCE(j_iinc);
+        NEXT();
+    }
+    OP(arraylength)
+    {
+        uint16_t ref = tos;
+        if (ref == 0) {
+            FAULT(kFaultNullPointer);
             break;
-        case j_bipush:
-            PUSH(S8(pc + 1));
-            ADVANCE(j_bipush);
+        }
+        SET_TOP(R16(ref + tov::kArrayLengthAt));
+        ADVANCE(j_arraylength);
+        NEXT();
+    }
+    OP(athrow)
+    {
+        uint16_t ref = static_cast<uint16_t>(POP());
+        if (ref == 0)
+            FAULT(kFaultNullPointer);
+        else
+            FLOW(Throw(ref, pc));
+        break;
+    }
+    OP(checkcast)
+        // The image carries no class for a cast, so there is nothing to check.
+        ADVANCE(j_checkcast);
+        NEXT();
+    OP(instanceof)
+    {
+        uint16_t ref = tos;
+        SET_TOP(ref != 0 && IsSubclass(R16(ref + tov::kObjectClassWordAt), R16(pc + 1)) ? 1 : 0);
+        ADVANCE(j_instanceof);
+        NEXT();
+    }
+    OP(getfield)
+    {
+        uint16_t ref = tos;
+        if (ref == 0) {
+            FAULT(kFaultNullPointer);
             break;
-        case j_sipush:
-            PUSH(S16(pc + 1));
-            ADVANCE(j_sipush);
+        }
+        SET_TOP(R16(ref + R16(pc + 1)));
+        ADVANCE(j_getfield);
+        NEXT();
+    }
+    OP(putfield)
+    {
+        int16_t v = POP();
+        uint16_t ref = static_cast<uint16_t>(POP());
+        if (ref == 0) {
+            FAULT(kFaultNullPointer);
             break;
+        }
+        W16(ref + R16(pc + 1), v);
+        ADVANCE(j_putfield);
+        break;
+    }
+    OP(new)
+    {
+        uint16_t cls = R16(pc + 1);
+        SAVE();
+        uint16_t obj = Allocate(tov::kObjectHeaderSize + U8(cls + tov::kClassFieldBytesAt));
+        if (obj == 0) {
+            FLOW(Throw(oomObject_, pc));
+            break;
+        }
+        W16(obj + tov::kObjectClassWordAt, cls);
+        PUSH(obj);
+        ADVANCE(j_new);
+        NEXT();
+    }
+    OP(newarray)
+    OP(anewarray)
+    {
+        bool bytes = U8(pc) == j_newarray && U8(pc + 1) == 1;
+        int16_t n = POP();
+        if (n < 0) {
+            FAULT(kFaultNegativeArraySize);
+            break;
+        }
+        SAVE();
+        uint16_t arr = Allocate(tov::kArrayHeaderSize + static_cast<uint32_t>(n) * (bytes ? 1 : 2));
+        if (arr == 0) {
+            FLOW(Throw(oomObject_, pc));
+            break;
+        }
+        W16(arr + tov::kArrayTypeWordAt, objectClass_);
+        W16(arr + tov::kArrayLengthAt, n);
+        PUSH(arr);
+        pc += U8(pc) == j_newarray ? kDeviceLength<j_newarray> : kDeviceLength<j_anewarray>;
+        NEXT();
+    }
+    // The index is off the stack when an element access faults, the array still on.
+    OP(iaload)
+    {
+        uint16_t i = tos;
+        sp -= 2;
+        uint16_t ref = R16(sp - 2);
+        CHECK_ELEMENT(ref, i);
+        SET_TOP(R16(ref + tov::kArrayHeaderSize + 2 * i));
+        ADVANCE(j_iaload);
+        NEXT();
+    }
+    OP(baload)
+    {
+        uint16_t i = tos;
+        sp -= 2;
+        uint16_t ref = R16(sp - 2);
+        CHECK_ELEMENT(ref, i);
+        SET_TOP(S8(ref + tov::kArrayHeaderSize + i));
+        ADVANCE(j_baload);
+        NEXT();
+    }
+    // All three words are off the stack when an element store faults.
+    OP(iastore)
+    {
+        uint16_t v = tos;
+        uint16_t i = R16(sp - 4);
+        uint16_t ref = R16(sp - 6);
+        sp -= 6;
+        CHECK_ELEMENT(ref, i);
+        W16(ref + tov::kArrayHeaderSize + 2 * i, v);
+        tos = R16(sp - 2);  // read after the store: the element may be the word under the top
+        ADVANCE(j_iastore);
+        NEXT();
+    }
+    OP(bastore)
+    {
+        uint16_t v = tos;
+        uint16_t i = R16(sp - 4);
+        uint16_t ref = R16(sp - 6);
+        sp -= 6;
+        CHECK_ELEMENT(ref, i);
+        U8(ref + tov::kArrayHeaderSize + i) = static_cast<uint8_t>(v);
+        tos = R16(sp - 2);
+        ADVANCE(j_bastore);
+        NEXT();
+    }
+    OP(ldc)
+        PUSH(R16(stringTable_ + tov::kStringIndexEntrySize * U8(pc + 1)));
+        ADVANCE(j_ldc);
+        NEXT();
+    OP(ldc_w)
+        PUSH(R16(stringTable_ + tov::kStringIndexEntrySize * U8(pc + 2)));
+        ADVANCE(j_ldc_w);
+        NEXT();
+    OP(jsr)
+        PUSH(pc + kDeviceLength<j_jsr>);
+        pc += S16(pc + 1);
+        NEXT();
+    OP(ret)
+        pc = R16(LOCAL(U8(pc + 1)));
+        NEXT();
+    OP(wide)
+    {
+        // j_wide, the widened device opcode, a 16-bit local index (and a
+        // 16-bit increment for iinc).
+        uint16_t at = LOCAL(R16(pc + 2));
+        switch (U8(pc + 1)) {
         case j_iload:
-            PUSH(U16(LOCAL(U8(pc + 1))));
-            ADVANCE(j_iload);
-            break;
-        case j_iload_0:
-        case j_iload_1:
-        case j_iload_2:
-        case j_iload_3:
-            PUSH(U16(LOCAL(m[pc] - j_iload_0)));
-            ADVANCE(j_iload_3);
+            PUSH(R16(at));
+            pc += 4;
             break;
         case j_istore: {
             int16_t v = POP();
-            W16(LOCAL(U8(pc + 1)), v);
-            ADVANCE(j_istore);
+            W16(at, v);
+            pc += 4;
             break;
         }
-        case j_istore_0:
-        case j_istore_1:
-        case j_istore_2:
-        case j_istore_3: {
-            int16_t v = POP();
-            W16(LOCAL(m[pc] - j_istore_0), v);
-            ADVANCE(j_istore_3);
-            break;
-        }
-        case j_ifeq: { int16_t v = POP(); BRANCH_IF(j_ifeq, v == 0); break; }
-        case j_ifne: { int16_t v = POP(); BRANCH_IF(j_ifne, v != 0); break; }
-        case j_iflt: { int16_t v = POP(); BRANCH_IF(j_iflt, v < 0); break; }
-        case j_ifle: { int16_t v = POP(); BRANCH_IF(j_ifle, v <= 0); break; }
-        case j_ifgt: { int16_t v = POP(); BRANCH_IF(j_ifgt, v > 0); break; }
-        case j_ifge: { int16_t v = POP(); BRANCH_IF(j_ifge, v >= 0); break; }
-        case j_if_icmpeq:
-        case j_if_acmpeq: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(j_if_acmpeq, a == b); break; }
-        case j_if_icmpne:
-        case j_if_acmpne: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(j_if_acmpne, a != b); break; }
-        case j_if_icmplt: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(j_if_icmplt, a < b); break; }
-        case j_if_icmpge: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(j_if_icmpge, a >= b); break; }
-        case j_if_icmpgt: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(j_if_icmpgt, a > b); break; }
-        case j_if_icmple: { int16_t b = POP(); int16_t a = POP(); BRANCH_IF(j_if_icmple, a <= b); break; }
-        case j_goto:
-            pc = static_cast<uint16_t>(pc + S16(pc + 1));
-            break;
-        case j_ireturn:
-        case j_return:
-            SAVE();
-            Return(m[pc] == j_ireturn);
-            LOAD();
-            if (state_ == State::Ended) {
-                why = VmStop::Ended;
-                goto leave;
-            }
-            break;
-        case j_invokevirtual: {
-            uint16_t receiver = U16(sp - U8(pc + 1));
-            if (receiver == 0)
-                FAULT(kFaultNullPointer);
-            else
-                FLOW(Invoke(static_cast<uint16_t>(U16(receiver + tov::kObjectClassWordAt) + U8(pc + 2)),
-                            static_cast<uint16_t>(pc + kDeviceLength<j_invokevirtual> - 1), pc));
-            break;
-        }
-        // The kept return address is the invoke's last byte; the return resumes one past it.
-        case j_invokestatic:
-            FLOW(Invoke(U16(pc + 1), static_cast<uint16_t>(pc + kDeviceLength<j_invokestatic> - 1), pc));
-            break;
-        case j_getstatic:
-            PUSH(U16(staticsBase_ + U16(pc + 1)));
-            ADVANCE(j_getstatic);
-            break;
-        case j_putstatic: {
-            int16_t v = POP();
-            W16(staticsBase_ + U16(pc + 1), v);
-            ADVANCE(j_putstatic);
-            break;
-        }
-        case j_pop:
-            sp = static_cast<uint16_t>(sp - 2);
-            ADVANCE(j_pop);
-            break;
-        case j_pop2:
-            sp = static_cast<uint16_t>(sp - 4);
-            ADVANCE(j_pop2);
-            break;
-        case j_dup:
-            PUSH(TOP(1));
-            ADVANCE(j_dup);
-            break;
-        case j_dup_x1: {  // b a -> a b a
-            NEED(2);
-            int16_t a = TOP(1), b = TOP(2);
-            W16(sp - 4, a);
-            W16(sp - 2, b);
-            W16(sp, a);
-            sp = static_cast<uint16_t>(sp + 2);
-            ADVANCE(j_dup_x1);
-            break;
-        }
-        case j_dup_x2: {  // c b a -> a c b a
-            NEED(2);
-            int16_t a = TOP(1), b = TOP(2), c = TOP(3);
-            W16(sp - 6, a);
-            W16(sp - 4, c);
-            W16(sp - 2, b);
-            W16(sp, a);
-            sp = static_cast<uint16_t>(sp + 2);
-            ADVANCE(j_dup_x2);
-            break;
-        }
-        case j_dup2: {  // b a -> b a b a
-            NEED(4);
-            int16_t a = TOP(1), b = TOP(2);
-            W16(sp, b);
-            W16(sp + 2, a);
-            sp = static_cast<uint16_t>(sp + 4);
-            ADVANCE(j_dup2);
-            break;
-        }
-        case j_dup2_x1: {  // c b a -> b a c b a
-            NEED(4);
-            int16_t a = TOP(1), b = TOP(2), c = TOP(3);
-            W16(sp - 6, b);
-            W16(sp - 4, a);
-            W16(sp - 2, c);
-            W16(sp, b);
-            W16(sp + 2, a);
-            sp = static_cast<uint16_t>(sp + 4);
-            ADVANCE(j_dup2_x1);
-            break;
-        }
-        case j_dup2_x2: {  // d c b a -> b a d c b a
-            NEED(4);
-            int16_t a = TOP(1), b = TOP(2), c = TOP(3), d = TOP(4);
-            W16(sp - 8, b);
-            W16(sp - 6, a);
-            W16(sp - 4, d);
-            W16(sp - 2, c);
-            W16(sp, b);
-            W16(sp + 2, a);
-            sp = static_cast<uint16_t>(sp + 4);
-            ADVANCE(j_dup2_x2);
-            break;
-        }
-        case j_swap: {
-            int16_t a = TOP(1), b = TOP(2);
-            W16(sp - 4, a);
-            W16(sp - 2, b);
-            ADVANCE(j_swap);
-            break;
-        }
-        case j_iadd: {
-            uint16_t b = static_cast<uint16_t>(POP());
-            uint16_t a = static_cast<uint16_t>(TOP(1));
-            uint32_t r = static_cast<uint32_t>(a) + b;
-            carry = r > 0xFFFF;
-            W16(sp - 2, r);
-            ADVANCE(j_iadd);
-            break;
-        }
-        case j_isub: {
-            uint16_t b = static_cast<uint16_t>(POP());
-            uint16_t a = static_cast<uint16_t>(TOP(1));
-            carry = a < b;
-            W16(sp - 2, a - b);
-            ADVANCE(j_isub);
-            break;
-        }
-        case j_imul: {
-            int16_t b = POP();
-            int16_t a = TOP(1);
-            W16(sp - 2, static_cast<int32_t>(a) * b);
-            ADVANCE(j_imul);
-            break;
-        }
-        case j_idiv:
-        case j_irem: {
-            int16_t b = POP();
-            int16_t a = POP();
-            if (b == 0) {
-                FAULT(kFaultDivideByZero);
-                break;
-            }
-            // -32768 / -1 wraps to -32768, as 16-bit arithmetic does.
-            PUSH(m[pc] == j_idiv ? static_cast<int32_t>(a) / b : static_cast<int32_t>(a) % b);
-            ADVANCE(j_irem);
-            break;
-        }
-        case j_ineg:
-            W16(sp - 2, -static_cast<int32_t>(TOP(1)));
-            ADVANCE(j_ineg);
-            break;
-        case j_ior: { int16_t b = POP(); W16(sp - 2, TOP(1) | b); ADVANCE(j_ior); break; }
-        case j_iand: { int16_t b = POP(); W16(sp - 2, TOP(1) & b); ADVANCE(j_iand); break; }
-        case j_ixor: { int16_t b = POP(); W16(sp - 2, TOP(1) ^ b); ADVANCE(j_ixor); break; }
-        // Shift counts are taken modulo 32 as in Java; counts of 16 and more
-        // shift every bit of the 16-bit word out.
-        case j_ishl: {
-            int s = POP() & 31;
-            uint16_t a = static_cast<uint16_t>(TOP(1));
-            W16(sp - 2, s >= 16 ? 0 : static_cast<uint16_t>(a << s));
-            ADVANCE(j_ishl);
-            break;
-        }
-        case j_ishr: {
-            int s = POP() & 31;
-            int16_t a = TOP(1);
-            W16(sp - 2, a >> std::min(s, 15));
-            ADVANCE(j_ishr);
-            break;
-        }
-        case j_iushr: {
-            int s = POP() & 31;
-            uint16_t a = static_cast<uint16_t>(TOP(1));
-            W16(sp - 2, s >= 16 ? 0 : a >> s);
-            ADVANCE(j_iushr);
-            break;
-        }
-        case j_i2b:
-            // i2c is translated to this too: characters are 8-bit on the module.
-            W16(sp - 2, static_cast<int8_t>(TOP(1) & 0xFF));
-            ADVANCE(j_i2b);
+        case j_ret:
+            pc = R16(at);
             break;
         case j_iinc: {
-            uint16_t at = LOCAL(U8(pc + 1));
-            uint32_t r = static_cast<uint32_t>(U16(at)) + static_cast<uint16_t>(static_cast<int16_t>(S8(pc + 2)));
+            uint32_t r = static_cast<uint32_t>(R16(at)) + static_cast<uint16_t>(S16(pc + 4));
             carry = r > 0xFFFF;
             W16(at, r);
-            ADVANCE(j_iinc);
-            break;
-        }
-        case j_arraylength: {
-            uint16_t ref = static_cast<uint16_t>(TOP(1));
-            if (ref == 0) {
-                FAULT(kFaultNullPointer);
-                break;
-            }
-            W16(sp - 2, U16(ref + tov::kArrayLengthAt));
-            ADVANCE(j_arraylength);
-            break;
-        }
-        case j_athrow: {
-            uint16_t ref = static_cast<uint16_t>(POP());
-            if (ref == 0)
-                FAULT(kFaultNullPointer);
-            else
-                FLOW(Throw(ref, pc));
-            break;
-        }
-        case j_checkcast:
-            // The image carries no class for a cast, so there is nothing to check.
-            ADVANCE(j_checkcast);
-            break;
-        case j_instanceof: {
-            uint16_t ref = static_cast<uint16_t>(TOP(1));
-            W16(sp - 2, ref != 0 && IsSubclass(U16(ref + tov::kObjectClassWordAt), U16(pc + 1)) ? 1 : 0);
-            ADVANCE(j_instanceof);
-            break;
-        }
-        case j_getfield: {
-            uint16_t ref = static_cast<uint16_t>(TOP(1));
-            if (ref == 0) {
-                FAULT(kFaultNullPointer);
-                break;
-            }
-            W16(sp - 2, U16(ref + U16(pc + 1)));
-            ADVANCE(j_getfield);
-            break;
-        }
-        case j_putfield: {
-            int16_t v = POP();
-            uint16_t ref = static_cast<uint16_t>(POP());
-            if (ref == 0) {
-                FAULT(kFaultNullPointer);
-                break;
-            }
-            W16(ref + U16(pc + 1), v);
-            ADVANCE(j_putfield);
-            break;
-        }
-        case j_new: {
-            uint16_t cls = U16(pc + 1);
-            SAVE();
-            uint16_t obj = Allocate(tov::kObjectHeaderSize + U8(cls + tov::kClassFieldBytesAt));
-            if (obj == 0) {
-                FLOW(Throw(oomObject_, pc));
-                break;
-            }
-            W16(obj + tov::kObjectClassWordAt, cls);
-            PUSH(obj);
-            ADVANCE(j_new);
-            break;
-        }
-        case j_newarray:
-        case j_anewarray: {
-            bool bytes = m[pc] == j_newarray && U8(pc + 1) == 1;
-            int16_t n = POP();
-            if (n < 0) {
-                FAULT(kFaultNegativeArraySize);
-                break;
-            }
-            SAVE();
-            uint16_t arr = Allocate(tov::kArrayHeaderSize + static_cast<uint32_t>(n) * (bytes ? 1 : 2));
-            if (arr == 0) {
-                FLOW(Throw(oomObject_, pc));
-                break;
-            }
-            W16(arr + tov::kArrayTypeWordAt, objectClass_);
-            W16(arr + tov::kArrayLengthAt, n);
-            PUSH(arr);
-            pc = static_cast<uint16_t>(pc + (m[pc] == j_newarray ? kDeviceLength<j_newarray> : kDeviceLength<j_anewarray>));
-            break;
-        }
-        case j_iaload:
-        case j_baload: {
-            uint16_t i = static_cast<uint16_t>(POP());
-            uint16_t ref = static_cast<uint16_t>(TOP(1));
-            CHECK_ELEMENT(ref, i);
-            if (m[pc] == j_iaload)
-                W16(sp - 2, U16(ref + tov::kArrayHeaderSize + 2 * i));
-            else
-                W16(sp - 2, S8(ref + tov::kArrayHeaderSize + i));
-            ADVANCE(j_baload);
-            break;
-        }
-        case j_iastore:
-        case j_bastore: {
-            int16_t v = POP();
-            uint16_t i = static_cast<uint16_t>(POP());
-            uint16_t ref = static_cast<uint16_t>(POP());
-            CHECK_ELEMENT(ref, i);
-            if (m[pc] == j_iastore)
-                W16(ref + tov::kArrayHeaderSize + 2 * i, v);
-            else
-                U8(ref + tov::kArrayHeaderSize + i) = static_cast<uint8_t>(v);
-            ADVANCE(j_bastore);
-            break;
-        }
-        case j_ldc:
-            PUSH(U16(stringTable_ + tov::kStringIndexEntrySize * U8(pc + 1)));
-            ADVANCE(j_ldc);
-            break;
-        case j_ldc_w:
-            PUSH(U16(stringTable_ + tov::kStringIndexEntrySize * U8(pc + 2)));
-            ADVANCE(j_ldc_w);
-            break;
-        case j_jsr:
-            PUSH(pc + kDeviceLength<j_jsr>);
-            pc = static_cast<uint16_t>(pc + S16(pc + 1));
-            break;
-        case j_ret:
-            pc = U16(LOCAL(U8(pc + 1)));
-            break;
-        case j_wide: {
-            // j_wide, the widened device opcode, a 16-bit local index (and a
-            // 16-bit increment for iinc).
-            uint16_t at = LOCAL(U16(pc + 2));
-            switch (U8(pc + 1)) {
-            case j_iload:
-                PUSH(U16(at));
-                pc += 4;
-                break;
-            case j_istore: {
-                int16_t v = POP();
-                W16(at, v);
-                pc += 4;
-                break;
-            }
-            case j_ret:
-                pc = U16(at);
-                break;
-            case j_iinc: {
-                uint32_t r = static_cast<uint32_t>(U16(at)) + static_cast<uint16_t>(S16(pc + 4));
-                carry = r > 0xFFFF;
-                W16(at, r);
-                pc += 6;
-                break;
-            }
-            default:
-                ++left;
-                haltOpcode_ = j_wide;
-                state_ = State::Halted;
-                why = VmStop::UnknownOpcode;
-                goto leave;
-            }
-            break;
-        }
-        case j_tableswitch: {
-            // Targets are stored as (offset - 1) from the opcode.
-            int16_t key = POP();
-            int32_t d = static_cast<int32_t>(key) - S16(pc + 3);
-            int16_t target = (d < 0 || d > U16(pc + 5)) ? S16(pc + 1) : S16(pc + 7 + 2 * d);
-            pc = static_cast<uint16_t>(pc + 1 + target);
-            break;
-        }
-        case j_lookupswitch: {
-            int16_t key = POP();
-            int16_t target = S16(pc + 1);
-            uint16_t pairs = U16(pc + 3);
-            uint32_t i = 0;
-            for (; i < pairs; ++i) {
-                if (S16(pc + 5 + 4 * i) == key) {
-                    target = S16(pc + 7 + 4 * i);
-                    break;
-                }
-            }
-            // A corrupt image can hold tables of 65535 pairs: every 16 pairs
-            // compared beyond the first 16 count as one more step, so a run
-            // of such switches stays within the budget and the step limit.
-            if (i > 16)
-                left -= std::min<uint64_t>(left, (i - 16) / 16);
-            pc = static_cast<uint16_t>(pc + 1 + target);
+            pc += 6;
             break;
         }
         default:
-            // Not an instruction this machine runs (j_invokeinterface and
-            // j_ldc2_w included: the linker never emits them).
             ++left;
-            haltOpcode_ = m[pc];
+            haltOpcode_ = j_wide;
             state_ = State::Halted;
             why = VmStop::UnknownOpcode;
             goto leave;
         }
-        continue;
-
-    stack_overflow:
-        // pc is still the instruction that needed the room.
-        FAULT(kFaultStackOverflow);
+        break;
     }
+    OP(tableswitch)
+    {
+        // Targets are stored as (offset - 1) from the opcode.
+        int16_t key = POP();
+        int32_t d = static_cast<int32_t>(key) - S16(pc + 3);
+        int16_t target = (d < 0 || d > R16(pc + 5)) ? S16(pc + 1) : S16(pc + 7 + 2 * d);
+        pc += 1 + target;
+        break;
+    }
+    OP(lookupswitch)
+    {
+        int16_t key = POP();
+        int16_t target = S16(pc + 1);
+        uint16_t pairs = R16(pc + 3);
+        uint32_t i = 0;
+        for (; i < pairs; ++i) {
+            if (S16(pc + 5 + 4 * i) == key) {
+                target = S16(pc + 7 + 4 * i);
+                break;
+            }
+        }
+        // A corrupt image can hold tables of 65535 pairs: every 16 pairs
+        // compared beyond the first 16 count as one more step, so a run
+        // of such switches stays within the budget and the step limit.
+        if (i > 16)
+            left -= std::min<int64_t>(left, (i - 16) / 16);
+        pc += 1 + target;
+        break;
+    }
+    default:
+    // Not an instruction this machine runs (j_invokeinterface and j_ldc2_w
+    // included: the linker never emits them).
+    op_unknown:
+    op_invokeinterface:
+    op_ldc2_w:
+        ++left;
+        haltOpcode_ = U8(pc);
+        state_ = State::Halted;
+        why = VmStop::UnknownOpcode;
+        goto leave;
+    }
+    // The cases that end with break may have moved or written the stack.
+    tos = R16(sp - 2);
+    goto next;
 
+stack_overflow:
+    // pc is still the instruction that needed the room.
+    FAULT(kFaultStackOverflow);
+    goto next;
+
+budget_used:
+    left = 0;
 leave:
     SAVE();
-    executed_ += budget - left;
+    executed_ += budget - static_cast<uint64_t>(left);
     return why;
 
+#undef NEXT
 #undef SAVE
 #undef LOAD
 #undef U8
 #undef S8
-#undef U16
+#undef R16
 #undef S16
 #undef W16
 #undef NEED
 #undef PUSH
 #undef TOP
 #undef POP
+#undef SET_TOP
+#undef BINARY
 #undef LOCAL
 #undef ADVANCE
 #undef BRANCH_IF
+#undef IF1
+#undef IF2
 #undef FLOW
 #undef FAULT
 #undef CHECK_ELEMENT
+#undef OP
+#undef ICONST
+#undef ILOAD_N
+#undef ISTORE_N
 }
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
-template VmStop VmInterpreter::Loop<true>(uint64_t);
-template VmStop VmInterpreter::Loop<false>(uint64_t);
+template VmStop VmInterpreter::Loop<true, true>(uint64_t);
+template VmStop VmInterpreter::Loop<true, false>(uint64_t);
+template VmStop VmInterpreter::Loop<false, true>(uint64_t);
+template VmStop VmInterpreter::Loop<false, false>(uint64_t);

@@ -23,6 +23,13 @@ enum class VmStop {
     NoProgram,      // nothing to run
 };
 
+// How the loop goes from one instruction to the next; both run every program
+// alike, to the instruction count.
+enum class VmDispatch {
+    Threaded,  // each instruction jumps to the next one's code through a table of code addresses
+    Switch,    // one switch over the opcode byte: portable, the fallback
+};
+
 // Activity byte of the status reply.
 enum VmActivity : uint8_t {
     kActivityNoProgram = 0,
@@ -49,6 +56,11 @@ enum VmActivity : uint8_t {
 // the end of the stack area. Nothing is reclaimed until the next start.
 class VmInterpreter {
 public:
+#if defined(__GNUC__) || defined(__clang__)
+    static constexpr bool kThreadedDispatchAvailable = true;  // labels as values
+#else
+    static constexpr bool kThreadedDispatchAvailable = false;
+#endif
     static constexpr uint32_t kMaxStackBytes = 4014;
     // Stack kept free for the calls that raise a stack overflow.
     static constexpr uint32_t kStackReserve = 320;
@@ -84,6 +96,10 @@ public:
     // except the first instruction of a Run that starts at one.
     void SetBreakpoints(const std::vector<uint16_t>& addresses);
     void SkipBreakpointOnce() { skipBreakpointOnce_ = true; }
+
+    // Threaded where the compiler offers it (the default), else Switch.
+    void SetDispatch(VmDispatch dispatch);
+    VmDispatch Dispatch() const { return dispatch_; }
 
     // Bounds the instructions of the whole program run (0: unbounded).
     void SetStepLimit(uint64_t limit) { stepLimit_ = limit; }
@@ -138,7 +154,8 @@ public:
 private:
     enum class State { NoProgram, Ready, Ended, Halted };
 
-    template <bool kChecked>
+    // kChecked: breakpoints and the trace are looked at before each instruction.
+    template <bool kChecked, bool kThreaded>
     VmStop Loop(uint64_t budget);
 
     // Out-of-line parts of the loop; registers are in the members when they run.
@@ -199,4 +216,5 @@ private:
     uint64_t executed_ = 0;
     uint64_t stepLimit_ = 0;
     std::function<void(uint16_t)> trace_;
+    VmDispatch dispatch_ = kThreadedDispatchAvailable ? VmDispatch::Threaded : VmDispatch::Switch;
 };

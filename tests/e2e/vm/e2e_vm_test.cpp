@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -81,6 +82,55 @@ TEST_P(JdkComparison, PrintsWhatTheJdkPrints)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, JdkComparison, ::testing::ValuesIn(Programs()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The two dispatches of the interpreter run each program alike: after every
+// slice of 37 instructions the same stop, registers and instruction count (a
+// slice that used its budget counted exactly 37), and in the end the same
+// output, exception and memory.
+class DispatchComparison : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DispatchComparison, ThreadedAndSwitchRunInStep)
+{
+    if (!VmInterpreter::kThreadedDispatchAvailable)
+        GTEST_SKIP() << "this compiler has no threaded dispatch";
+    CTOVLinker linker;
+    linker.Link(MakeLinkSettings(GetParam(), ClassPath()));
+    CaptureHost threadedHost, switchHost;
+    ManualVmClock threadedClock, switchClock;
+    VmInterpreter threaded(threadedHost, threadedClock), switched(switchHost, switchClock);
+    threaded.SetDispatch(VmDispatch::Threaded);
+    switched.SetDispatch(VmDispatch::Switch);
+    ASSERT_EQ(threaded.Dispatch(), VmDispatch::Threaded);
+    for (VmInterpreter* vm : {&threaded, &switched}) {
+        vm->LoadImage(linker.Image().data(), linker.ImageSize());
+        ASSERT_TRUE(vm->StartProgram());
+    }
+    VmStop stop = VmStop::Budget;
+    for (uint64_t slices = 0; stop == VmStop::Budget; ++slices) {
+        ASSERT_LT(slices, 2000000u) << "runs away";
+        uint64_t before = threaded.InstructionCount();
+        stop = threaded.Run(37);
+        ASSERT_EQ(switched.Run(37), stop) << "slice " << slices;
+        ASSERT_EQ(threaded.InstructionCount(), switched.InstructionCount()) << "slice " << slices;
+        ASSERT_EQ(threaded.Pc(), switched.Pc()) << "slice " << slices;
+        ASSERT_EQ(threaded.Sp(), switched.Sp()) << "slice " << slices;
+        ASSERT_EQ(threaded.Fp(), switched.Fp()) << "slice " << slices;
+        if (stop == VmStop::Budget) {
+            ASSERT_EQ(threaded.InstructionCount(), before + 37);
+        }
+    }
+    EXPECT_EQ(stop, VmStop::Ended);
+    EXPECT_FALSE(threadedHost.out.empty());
+    EXPECT_EQ(threadedHost.out, switchHost.out);
+    EXPECT_EQ(threaded.LastException().present, switched.LastException().present);
+    EXPECT_EQ(threaded.LastException().classOffset, switched.LastException().classOffset);
+    EXPECT_EQ(threaded.LastException().pc, switched.LastException().pc);
+    EXPECT_EQ(threaded.Carry(), switched.Carry());
+    EXPECT_EQ(0, std::memcmp(threaded.Memory().Data(), switched.Memory().Data(), kModuleMemorySize));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, DispatchComparison, ::testing::ValuesIn(Programs()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // Text that is not ASCII, from the source to the module's terminal: the bytes of a
