@@ -22,6 +22,7 @@
 #include "platform/settings_store_qt.h"
 #include "cli_exit.h"
 #include "cli_options.h"
+#include "device/remote_port_location.h"
 
 
 namespace {
@@ -135,6 +136,19 @@ bool CliDevice::ApplyOptions(const CliDeviceArgs& args, std::string& error)
     settings_.knownPorts = SearchOrder();
     if (args.port.empty())
         return true;
+    if (RemotePortLocation::IsRemote(args.port)) {
+        // A remote port cannot be detected: naming it makes it present, for this run only.
+        RemotePortLocation where;
+        if (!RemotePortLocation::Parse(args.port, where, error))
+            return false;
+        const int remote = map_->AddLocation(args.port);
+        if (remote == 0) {
+            error = "no port number is free for '" + args.port + "'";
+            return false;
+        }
+        settings_.fixedPort = remote;
+        return true;
+    }
     std::vector<PortEntry> present = map_->ListPorts();
     int number = args.port == kVirtualPortLocation ? kVirtualPortNumber : ComNumber(args.port);
     if (number == 0) {

@@ -3,13 +3,17 @@
 #include "comm_port_router.h"
 
 #include "app/port_list.h"
+#include "device/remote_port_location.h"
+#include "rfc2217_port.h"
 #include "serial_port_qt.h"
 
-CommPortRouter::CommPortRouter(Factory makeVirtual, Factory makeSerial)
-    : makeVirtual_(std::move(makeVirtual)), makeSerial_(std::move(makeSerial))
+CommPortRouter::CommPortRouter(Factory makeVirtual, Factory makeSerial, Factory makeRemote)
+    : makeVirtual_(std::move(makeVirtual)), makeSerial_(std::move(makeSerial)), makeRemote_(std::move(makeRemote))
 {
     if (!makeSerial_)
         makeSerial_ = [] { return std::make_unique<SerialPortQt>(); };
+    if (!makeRemote_)
+        makeRemote_ = [] { return std::make_unique<Rfc2217Port>(); };
 }
 
 CommPortRouter::~CommPortRouter() { Close(); }
@@ -25,8 +29,13 @@ void CommPortRouter::SelectPort(int number)
 {
     number_ = number;
     CommPort* next = nullptr;
-    if (PortLocation(number) == kVirtualPortLocation) {
+    const std::string location = PortLocation(number);
+    if (location == kVirtualPortLocation) {
         next = VirtualBackend();
+    } else if (RemotePortLocation::IsRemote(location)) {
+        if (!remote_)
+            remote_ = makeRemote_();
+        next = remote_.get();
     } else {
         if (!serial_)
             serial_ = makeSerial_();
@@ -69,7 +78,7 @@ std::string CommPortRouter::ErrorText() const
     // A serial device's error names the device the port number leads to.
     std::string why = active_->ErrorText();
     std::string location = number_ == kVirtualPortNumber ? std::string() : PortLocation(number_);
-    if (location.empty() || why.empty())
+    if (location.empty() || why.empty() || why.compare(0, location.size(), location) == 0)
         return why;
     return location + ": " + why;
 }
@@ -97,6 +106,8 @@ void CommPortRouter::SetRTS(bool on)
 }
 
 bool CommPortRouter::DSR() { return active_ && active_->DSR(); }
+
+bool CommPortRouter::LineLost() { return active_ && active_->LineLost(); }
 
 void CommPortRouter::AttachChunkHandler(ChunkHandler handler)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// CommPortRouter: the one port the device link drives; each port number leads to the virtual module or a serial device.
+// CommPortRouter: the one port the device link drives; each port number leads to the virtual module, a serial device or a remote port.
 
 #include <functional>
 #include <memory>
@@ -11,8 +11,9 @@ public:
     using Factory = std::function<std::unique_ptr<CommPort>()>;
 
     // makeVirtual builds the virtual module's port (null: the virtual module is absent);
-    // makeSerial builds the hardware port (null: SerialPortQt).
-    explicit CommPortRouter(Factory makeVirtual, Factory makeSerial = nullptr);
+    // makeSerial builds the hardware port (null: SerialPortQt); makeRemote the
+    // port of "rfc2217://" locations (null: Rfc2217Port).
+    explicit CommPortRouter(Factory makeVirtual, Factory makeSerial = nullptr, Factory makeRemote = nullptr);
     ~CommPortRouter() override;
 
     void SelectPort(int number) override;
@@ -29,6 +30,7 @@ public:
     void SetDTR(bool on) override;
     void SetRTS(bool on) override;
     bool DSR() override;
+    bool LineLost() override;
     void AttachChunkHandler(ChunkHandler handler) override;
     void DetachChunkHandler() override;
     void PollEvents() override;
@@ -41,8 +43,10 @@ public:
 private:
     Factory makeVirtual_;
     Factory makeSerial_;
+    Factory makeRemote_;
     std::unique_ptr<CommPort> virtual_;
     std::unique_ptr<CommPort> serial_;
+    std::unique_ptr<CommPort> remote_;
     CommPort* active_ = nullptr;
     ChunkHandler handler_;
     int number_ = 0;

@@ -10,6 +10,11 @@
 #include <memory>
 
 #include "app/settings_store.h"
+#include "device/remote_port_location.h"
+
+namespace {
+constexpr const char* kRemoteDescription = "remote serial port";
+}
 
 namespace {
 
@@ -33,8 +38,11 @@ PortMap::PortMap(SettingsStore* store, Enumerator enumerate) : store_(store), en
             for (const auto& [n, loc] : locations_)
                 taken = taken || loc == location;
             // An empty value is a free number; a location stored twice keeps its first number.
-            if (!location.empty() && location != kVirtualPortLocation && !taken)
+            if (!location.empty() && location != kVirtualPortLocation && !taken) {
+                if (RemotePortLocation::IsRemote(location))
+                    extra_.push_back(PortEntry{0, location, kRemoteDescription});
                 locations_[number] = std::move(location);
+            }
         } catch (const SettingsStoreError&) {
             // An unreadable entry leaves that number free for this run.
         }
@@ -72,15 +80,17 @@ int PortMap::NumberFor(const std::string& location)
     return NumberForLocked(location);
 }
 
-void PortMap::AddLocation(const std::string& location, const std::string& description)
+int PortMap::AddLocation(const std::string& location, const std::string& description)
 {
     std::lock_guard lock(mutex_);
-    for (const PortEntry& e : extra_) {
-        if (e.location == location)
-            return;
-    }
-    extra_.push_back(PortEntry{0, location, description});
-    NumberForLocked(location);
+    bool listed = false;
+    for (const PortEntry& e : extra_)
+        listed = listed || e.location == location;
+    if (!listed)
+        extra_.push_back(PortEntry{0, location,
+                                   description.empty() && RemotePortLocation::IsRemote(location) ? kRemoteDescription
+                                                                                                : description});
+    return NumberForLocked(location);
 }
 
 std::vector<PortEntry> PortMap::ListPorts()

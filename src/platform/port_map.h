@@ -16,6 +16,7 @@ class SettingsStore;
 // stored as the text value "PortMap%d" (the device's location) in the
 // settings store, so the same device path has the same number in every run,
 // whether or not other devices come and go. Numbers run up to kMaxPortNumber.
+// A remote port ("rfc2217://host:port") is numbered the same way.
 class PortMap : public PortList {
 public:
     static constexpr int kMaxPortNumber = 99;
@@ -31,8 +32,9 @@ public:
     // The number of a location, assigning (and storing) a new one if needed;
     // 0 when every number is taken.
     int NumberFor(const std::string& location);
-    // A location that is always listed as present (e.g. "rfc2217://host:port").
-    void AddLocation(const std::string& location, const std::string& description = {});
+    // A location that is always listed as present (e.g. "rfc2217://host:port"); its number.
+    // Remote locations found in the store are listed as present as well: they cannot be detected.
+    int AddLocation(const std::string& location, const std::string& description = {}) override;
 
     // The serial devices the system reports (QSerialPortInfo), by system location.
     static std::vector<PortEntry> SystemSerialPorts();

@@ -27,6 +27,12 @@ std::string PortLocation(int number)
     return number == kVirtualPortNumber ? kVirtualPortLocation : "";
 }
 
+int AddPortLocation(const std::string& location, const std::string& description)
+{
+    PortList* list = g_ports.load();
+    return list ? list->AddLocation(location, description) : 0;
+}
+
 std::string PortDisplayName(const PortEntry& entry)
 {
     std::string text = "COM" + std::to_string(entry.number);

@@ -23,6 +23,14 @@ public:
     virtual std::vector<PortEntry> ListPorts() = 0;
     // Where port number leads; the empty text for a number that names nothing.
     virtual std::string PortLocation(int number) = 0;
+    // Makes a location that cannot be detected (a remote port) a present port
+    // and returns its number; 0 when the list takes no such locations or is full.
+    virtual int AddLocation(const std::string& location, const std::string& description = {})
+    {
+        (void)location;
+        (void)description;
+        return 0;
+    }
 };
 
 // The process-wide port list; nullptr leaves only the virtual module. Returns the previous one.
@@ -32,6 +40,8 @@ PortList* GetPortList();
 // Through the process-wide port list (only port 1, the virtual module, when none is set).
 std::vector<PortEntry> ListPorts();
 std::string PortLocation(int number);
+// Through the process-wide port list; 0 without one.
+int AddPortLocation(const std::string& location, const std::string& description = {});
 
 // A port with what it is, for lists and messages: "COM1 — virtual module",
 // "COM2 — /dev/ttyUSB0, FTDI FT232R USB UART", "COM4 — /dev/ttyS3 (not

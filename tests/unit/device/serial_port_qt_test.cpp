@@ -268,7 +268,7 @@ public:
     std::vector<PortEntry> ListPorts() override { return {{1, "virtual", ""}, {2, "/dev/fake0", ""}}; }
     std::string PortLocation(int number) override
     {
-        return number == 1 ? "virtual" : number == 2 ? "/dev/fake0" : "";
+        return number == 1 ? "virtual" : number == 2 ? "/dev/fake0" : number == 3 ? "rfc2217://bench:4000" : "";
     }
 };
 
@@ -304,6 +304,45 @@ TEST(CommPortRouter, VirtualNumberReachesTheVirtualModuleAndOthersTheSerialPort)
     ASSERT_TRUE(serialPort);
     EXPECT_EQ(serialPort->Line(2).written, std::vector<uint8_t>{0x41});
     EXPECT_EQ(router.SelectedPort(), 2);
+    SetPortList(previous);
+}
+
+// A port whose device went away.
+class LostPort : public FakePort {
+public:
+    using FakePort::FakePort;
+    bool LineLost() override { return lost; }
+    bool lost = false;
+};
+
+TEST(CommPortRouter, RemoteLocationsReachTheRemotePortAndALostLineIsPassedOn)
+{
+    TwoPorts ports;
+    PortList* previous = SetPortList(&ports);
+    FakeClock clock;
+    LostPort* serialPort = nullptr;
+    LostPort* remotePort = nullptr;
+    auto make = [&clock](LostPort*& made) {
+        return [&clock, &made] {
+            auto p = std::make_unique<LostPort>(clock);
+            made = p.get();
+            return std::unique_ptr<CommPort>(std::move(p));
+        };
+    };
+    CommPortRouter router(nullptr, make(serialPort), make(remotePort));
+    router.SelectPort(3);
+    ASSERT_TRUE(remotePort);
+    EXPECT_FALSE(serialPort);
+    EXPECT_EQ(router.Active(), remotePort);
+    remotePort->lost = true;
+    EXPECT_TRUE(router.LineLost());
+
+    // A pulled USB adapter must reach the link's line watch through the router too.
+    router.SelectPort(2);
+    ASSERT_TRUE(serialPort);
+    EXPECT_FALSE(router.LineLost());
+    serialPort->lost = true;
+    EXPECT_TRUE(router.LineLost());
     SetPortList(previous);
 }
 

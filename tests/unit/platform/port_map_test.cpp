@@ -97,6 +97,22 @@ TEST(PortMap, AddedLocationsAreListedAndResolved)
     EXPECT_EQ(map.PortLocation(2), "rfc2217://bench:4000");
 }
 
+TEST(PortMap, StoredRemotePortsAreListedThoughNothingDetectsThem)
+{
+    MemorySettingsStore store;
+    Devices none;
+    {
+        PortMap first(&store, Present(&none));
+        EXPECT_EQ(first.AddLocation("rfc2217://bench:4000"), 2);
+    }
+    store.Set("PortMap3", std::string("/dev/ttyUSB0"));  // a device that is not plugged in
+    PortMap next(&store, Present(&none));
+    const std::vector<PortEntry> ports = next.ListPorts();
+    ASSERT_EQ(ports.size(), 2u);
+    EXPECT_EQ(ports[1].location, "rfc2217://bench:4000");
+    EXPECT_EQ(PortDisplayName(ports[1]), "COM2 \u2014 rfc2217://bench:4000, remote serial port");
+}
+
 TEST(PortMap, ServesTheProcessWideListAndTheComNames)
 {
     Devices devices{"/dev/ttyUSB0", "/dev/ttyUSB1"};
