@@ -19,6 +19,7 @@ PACKAGES=(
   appstream             # appstreamcli validate for the metainfo, in the tests
   shared-mime-info      # update-mime-database for the file types, in the tests
   dpkg-dev              # dpkg-shlibdeps: the Debian package's library dependencies
+  ser2net socat         # a remote serial port and a pseudo-terminal pair for the remote-port tests
 )
 
 missing=()

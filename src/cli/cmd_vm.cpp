@@ -20,6 +20,7 @@
 #include "linker/ctov_image.h"
 #include "vm/vm_exception_text.h"
 #include "vm/vm_interpreter.h"
+#include "vm_listen.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ namespace {
 constexpr int64_t kInputEndedWaitMs = 5000;
 
 constexpr const char* kUsage =
-    "FILE.tov [--classpath DIRS] [--main CLASS] [--timeout SECONDS] [--steps N] [--trace]";
+    "FILE.tov [--classpath DIRS] [--main CLASS] [--timeout SECONDS] [--steps N] [--trace]\n"
+    "       corvane vm --listen [ADDRESS:]PORT [--pace]";
 
 // The terminal is the console: text to stdout, input from stdin.
 class ConsoleHost : public VmHost {
@@ -81,8 +83,18 @@ int RunVm(const std::vector<std::string>& args)
 {
     CliOptions options;
     options.Value("--classpath").Value("--main").Value("--timeout").Value("--steps").Flag("--trace");
-    options.Positional(1, 1, "image file");
+    options.Value("--listen").Flag("--pace");
+    options.Positional(0, 1, "image file");
     options.Parse(args);
+    if (options.Has("--listen")) {
+        if (!options.Positionals().empty())
+            throw CliUsageError("--listen serves the module to a client, which downloads its own program: no image file");
+        return RunVmListen(options.Get("--listen"), options.Has("--pace"));
+    }
+    if (options.Positionals().empty())
+        throw CliUsageError("no image file given");
+    if (options.Has("--pace"))
+        throw CliUsageError("--pace goes with --listen");
     const std::string file = options.Positionals()[0];
     const std::string classPath = options.Get("--classpath"), mainClass = options.Get("--main");
     const int64_t timeoutMs = options.Has("--timeout") ? ParseDurationMs("--timeout", options.Get("--timeout")) : 0;
@@ -179,7 +191,9 @@ int RunVm(const std::vector<std::string>& args)
 
 CliRegistrar reg{"vm", kUsage,
                  "Runs a program image on the virtual module: terminal on the console; exit 0 at the end, 1 for an "
-                 "unhandled exception or a fault, 5 for --timeout or --steps",
+                 "unhandled exception or a fault, 5 for --timeout or --steps. With --listen it serves the virtual "
+                 "module as a remote serial port (RFC 2217) to one client at a time, on the loopback address "
+                 "unless another is given; --pace runs its line at 28800 baud",
                  RunVm};
 
 }  // namespace

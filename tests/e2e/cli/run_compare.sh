@@ -2,6 +2,7 @@
 # Runs a program with `corvane run` on the virtual module and on the JDK, and
 # compares what the two print. Usage:
 #   run_compare.sh CORVANE JAVA JAVAC JDK_SHIM_DIR LIBRARY_TERMINAL_JAVA PROGRAM.java [INPUT]
+# The port is CORVANE_PORT when set, else the virtual module.
 # The library's Terminal.java is compiled for the JDK with its natives redirected
 # to the shim, so the oracle reads and writes the way the library does.
 # INPUT is given to `--input` and to the JDK's standard input alike (printf
@@ -18,7 +19,7 @@ cp "$program" "$work/module/"
 text=$(printf "$input"; echo x)
 text=${text%x}
 
-args=(run "$work/module/$name.java" --port virtual --timeout 120)
+args=(run "$work/module/$name.java" --port "${CORVANE_PORT:-virtual}" --timeout 120)
 if (( have_input )); then args+=(--input "$text"); fi
 set +e
 "$corvane" "${args[@]}" >"$work/module.out" 2>"$work/module.err"

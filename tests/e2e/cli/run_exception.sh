@@ -2,13 +2,14 @@
 # `corvane run` of a program that throws: a non-zero exit, the exception's class,
 # file and line on stderr, and the output printed before it on stdout. Usage:
 #   run_exception.sh CORVANE PROGRAM.java CLASS FILE LINE EXPECTED_STDOUT
+# The port is CORVANE_PORT when set, else the virtual module.
 set -euo pipefail
 corvane=$1 program=$2 class=$3 file=$4 line=$5 expected=$6
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$program" "$work/"
 set +e
-"$corvane" run "$work/$(basename "$program")" --port virtual --timeout 120 >"$work/out" 2>"$work/err"
+"$corvane" run "$work/$(basename "$program")" --port "${CORVANE_PORT:-virtual}" --timeout 120 >"$work/out" 2>"$work/err"
 rc=$?
 set -e
 fail() { echo "$1"; echo "--- stdout:"; cat "$work/out"; echo "--- stderr:"; cat "$work/err"; exit 1; }

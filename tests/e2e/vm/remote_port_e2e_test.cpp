@@ -1,0 +1,472 @@
+// The device link over a remote serial port: to the virtual module behind the RFC 2217 server, and through ser2net.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/eerror.h"
+#include "device/tsxcomm.h"
+#include "linker/ctov_linker.h"
+#include "platform/port_map.h"
+#include "platform/rfc2217_listener.h"
+#include "platform/rfc2217_port.h"
+#include "vm/virtual_port.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Expected(const std::string& program)
+{
+    std::ifstream in(std::filesystem::path(EXPECTED_DIR) / (program + ".txt"), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<uint8_t> LinkedImage(const std::string& program)
+{
+    CTOVLinker linker;
+    linker.Link(LinkSettings{program, {CLASSLIB_DIR, FIXTURES_DIR}});
+    return std::vector<uint8_t>(linker.Image().begin(), linker.Image().begin() + linker.ImageSize());
+}
+
+// The virtual module served on a loopback port the system picks.
+struct Served {
+    VirtualPort module;
+    Rfc2217Listener listener{module, "test"};
+    std::thread thread;
+    Served()
+    {
+        std::string error;
+        EXPECT_TRUE(listener.Listen("", 0, error)) << error;
+        thread = std::thread([this] { listener.Run(); });
+    }
+    ~Served()
+    {
+        listener.Stop();
+        thread.join();
+    }
+};
+
+// Stands in for the terminal window.
+struct Terminal : TerminalLink {
+    void AppendTerminalText(const std::string& text) override
+    {
+        if (!text.empty() && text[0] == 0x14)
+            return;
+        out += text;
+    }
+    std::string out;
+};
+
+// The link to a numbered remote port, as the IDE and the command line make it.
+struct Link {
+    PortMap map{nullptr, [] { return std::vector<PortEntry>{}; }};
+    PortList* previous;
+    Rfc2217Port port;
+    std::unique_ptr<TSXComm> comm;
+    Terminal terminal;
+
+    explicit Link(const std::string& location) : previous(SetPortList(&map))
+    {
+        DeviceLinkSettings settings;
+        settings.fixedPort = map.AddLocation(location);
+        comm = std::make_unique<TSXComm>(port, DeviceClock::System(), settings);
+        comm->SetTerminal(&terminal);
+    }
+    ~Link()
+    {
+        comm.reset();
+        SetPortList(previous);
+    }
+    // Hands the module's bytes to the link until the program stops.
+    void Serve(int seconds = 20)
+    {
+        const auto end = Clock::now() + std::chrono::seconds(seconds);
+        while (comm->IsRunning() && Clock::now() < end) {
+            if (!port.WaitForData(20))
+                continue;
+            std::vector<uint8_t> chunk;
+            uint8_t b;
+            while (port.BytesWaiting() > 0 && port.ReadByte(b))
+                chunk.push_back(b);
+            comm->HandleReceivedData(chunk.data(), chunk.size());
+        }
+    }
+};
+
+// A TCP connection to 127.0.0.1:port; -1 when refused.
+int Dial(int port)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the peer closes fd within ms.
+bool ClosedWithin(int fd, int ms)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 50) > 0) {
+            char buffer[256];
+            if (::recv(fd, buffer, sizeof buffer, 0) <= 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(RemotePortE2E, LinkProbesDownloadsAndRunsAndASecondClientIsRefused)
+{
+    Served served;
+    Link link("rfc2217://" + served.listener.Address());
+    // The full probe: the cable loop seen on DSR over the network, the held reset, the status query.
+    link.comm->Open();
+    EXPECT_EQ(link.comm->DeviceType, "Corvane");
+
+    // While the link holds the module, another client is turned away at once.
+    int other = Dial(served.listener.TcpPort());
+    ASSERT_GE(other, 0);
+    EXPECT_TRUE(ClosedWithin(other, 2000));
+    ::close(other);
+
+    std::vector<uint8_t> image = LinkedImage("Strings");
+    link.comm->DownloadTovFile(image.data(), image.size(), false);
+    link.comm->Reset(true);
+    link.comm->SetRunning(true);
+    link.Serve();
+    EXPECT_EQ(link.terminal.out, Expected("Strings"));
+}
+
+TEST(RemotePortE2E, RefusedHostIsNamedInTheError)
+{
+    int unused;
+    {
+        Served served;
+        unused = served.listener.TcpPort();
+    }
+    Link link("rfc2217://127.0.0.1:" + std::to_string(unused));
+    try {
+        link.comm->Open();
+        FAIL() << "connected to a closed port";
+    } catch (const EError& e) {
+        EXPECT_EQ(e.Number(), 6);
+        EXPECT_NE(e.ReportText().find("127.0.0.1:" + std::to_string(unused)), std::string::npos) << e.ReportText();
+        EXPECT_NE(e.ReportText().find("refused"), std::string::npos) << e.ReportText();
+    }
+}
+
+// A peer between the link and the server that hangs up after passing on limit bytes from the link.
+class HangingUpPeer {
+public:
+    HangingUpPeer(int serverPort, size_t limit) : serverPort_(serverPort), limit_(limit)
+    {
+        listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listenFd_, 4);
+        socklen_t len = sizeof a;
+        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~HangingUpPeer()
+    {
+        stop_ = true;
+        thread_.join();
+        ::close(listenFd_);
+    }
+    int Port() const { return port_; }
+
+private:
+    void Run()
+    {
+        while (!stop_) {
+            pollfd l{listenFd_, POLLIN, 0};
+            if (::poll(&l, 1, 50) <= 0)
+                continue;
+            int client = ::accept(listenFd_, nullptr, nullptr);
+            int server = Dial(serverPort_);
+            size_t passed = 0;
+            while (!stop_ && server >= 0) {
+                pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+                if (::poll(p, 2, 50) <= 0)
+                    continue;
+                char buffer[512];
+                if (p[0].revents) {
+                    ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+                    if (n <= 0)
+                        break;
+                    ::send(server, buffer, static_cast<size_t>(n), MSG_NOSIGNAL);
+                    passed += static_cast<size_t>(n);
+                    if (passed >= limit_)
+                        break;
+                }
+                if (p[1].revents) {
+                    ssize_t n = ::recv(server, buffer, sizeof buffer, 0);
+                    if (n <= 0)
+                        break;
+                    ::send(client, buffer, static_cast<size_t>(n), MSG_NOSIGNAL);
+                }
+            }
+            ::close(client);
+            if (server >= 0)
+                ::close(server);
+        }
+    }
+
+    int serverPort_;
+    size_t limit_;
+    int listenFd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST(RemotePortE2E, PeerThatClosesMidDownloadEndsInAReadErrorAndTheNextConnectionWorks)
+{
+    Served served;
+    std::vector<uint8_t> image = LinkedImage("Strings");
+    {
+        // Each connection passes on 1000 bytes of the link's: all of the probe's, part of the download.
+        HangingUpPeer peer(served.listener.TcpPort(), 1000);
+        Link link("rfc2217://127.0.0.1:" + std::to_string(peer.Port()));
+        try {
+            link.comm->Open();
+        } catch (const EError& e) {
+            FAIL() << e.ReportText();
+        }
+        const auto start = Clock::now();
+        try {
+            link.comm->DownloadTovFile(image.data(), image.size(), false);
+            FAIL() << "the download went through a closed connection";
+        } catch (const EError& e) {
+            EXPECT_TRUE(e.Number() == 8 || e.Number() == 22) << e.ReportText();
+        }
+        // Within the block acknowledgement's time-out of 2 s (and no hang).
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+    }
+    Link again("rfc2217://" + served.listener.Address());
+    again.comm->Open();
+    again.comm->DownloadTovFile(image.data(), image.size(), false);
+    again.comm->Reset(true);
+    again.comm->SetRunning(true);
+    again.Serve();
+    EXPECT_EQ(again.terminal.out, Expected("Strings"));
+}
+
+// --- Debian's ser2net on a pseudo-terminal pair made by socat ---
+
+bool OnPath(const std::string& name, std::string& path)
+{
+    for (const char* dir : {"/usr/sbin", "/usr/bin", "/sbin", "/bin", "/usr/local/bin", "/usr/local/sbin"}) {
+        std::filesystem::path p = std::filesystem::path(dir) / name;
+        if (::access(p.c_str(), X_OK) == 0) {
+            path = p.string();
+            return true;
+        }
+    }
+    return false;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::string& log)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+void Stop(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 20; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+// A loopback TCP port that was free a moment ago.
+int FreePort()
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+// The far end of the pseudo-terminal pair, answered by the virtual module.
+class PtyModule {
+public:
+    explicit PtyModule(const std::string& path)
+    {
+        fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (fd_ < 0)
+            return;
+        termios t{};
+        ::tcgetattr(fd_, &t);
+        ::cfmakeraw(&t);
+        ::tcsetattr(fd_, TCSANOW, &t);
+        module.Open();
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~PtyModule()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool Ok() const { return fd_ >= 0; }
+    // The reset a person gives the module at its end: a pseudo terminal carries no DTR.
+    void PressReset()
+    {
+        module.SetDTR(true);
+        module.SetDTR(false);
+    }
+    VirtualPort module;
+
+private:
+    void Run()
+    {
+        while (!stop_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 2) > 0) {
+                uint8_t buffer[512];
+                ssize_t n = ::read(fd_, buffer, sizeof buffer);
+                if (n > 0)
+                    module.Write(buffer, static_cast<size_t>(n));
+            }
+            std::vector<uint8_t> out;
+            uint8_t b;
+            while (module.BytesWaiting() > 0 && module.ReadByte(b))
+                out.push_back(b);
+            if (!out.empty())
+                [[maybe_unused]] ssize_t n = ::write(fd_, out.data(), out.size());
+        }
+    }
+    int fd_ = -1;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST(RemotePortE2E, Ser2netServesThePseudoTerminalOfTheModule)
+{
+    std::string ser2net, socat;
+    if (!OnPath("ser2net", ser2net) || !OnPath("socat", socat))
+        GTEST_SKIP() << "ser2net or socat is not installed (scripts/install-deps.sh installs both)";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("corvane-ser2net-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string dev = (dir / "dev").string(), far = (dir / "far").string();
+    pid_t socatPid = Spawn({socat, "pty,raw,echo=0,link=" + dev, "pty,raw,echo=0,link=" + far},
+                           (dir / "socat.log").string());
+    for (int i = 0; i < 100 && !(std::filesystem::exists(dev) && std::filesystem::exists(far)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(std::filesystem::exists(far)) << "socat made no pseudo terminals";
+
+    // ser2net 4 reads YAML: a Telnet accepter with the COM-PORT-OPTION on a loopback port.
+    const int tcpPort = FreePort();
+    {
+        std::ofstream yaml(dir / "ser2net.yaml");
+        yaml << "connection: &module\n"
+             << "  accepter: telnet(rfc2217),tcp,127.0.0.1," << tcpPort << "\n"
+             << "  connector: serialdev," << dev << ",28800n81,local\n"
+             << "  options:\n"
+             << "    kickolduser: false\n";
+    }
+    pid_t ser2netPid = Spawn({ser2net, "-d", "-c", (dir / "ser2net.yaml").string(), "-P", (dir / "pid").string()},
+                             (dir / "ser2net.log").string());
+    struct Cleanup {
+        pid_t a, b;
+        std::filesystem::path dir;
+        ~Cleanup()
+        {
+            Stop(a);
+            Stop(b);
+            std::filesystem::remove_all(dir);
+        }
+    } cleanup{ser2netPid, socatPid, dir};
+    for (int i = 0; i < 100; ++i) {
+        int fd = Dial(tcpPort);
+        if (fd >= 0) {
+            ::close(fd);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
+    PtyModule module(far);
+    ASSERT_TRUE(module.Ok());
+    module.PressReset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // past the hold window: the module is idle
+
+    Link link("rfc2217://127.0.0.1:" + std::to_string(tcpPort));
+    // ser2net takes the module's line: 28800 baud, 8N1, no flow control.
+    ASSERT_TRUE(link.port.OpenLocation("rfc2217://127.0.0.1:" + std::to_string(tcpPort))) << link.port.ErrorText();
+    // Over a pseudo terminal no control line exists, so the link's line test and
+    // its DTR reset cannot pass; the byte layer, the commands and the program can.
+    link.comm->QueryStatus();
+    // The image holds bytes 7D, 7E and FF: escapes and the doubled IAC both ways, through every echo.
+    std::vector<uint8_t> image = LinkedImage("Strings");
+    size_t iacs = 0;
+    for (uint8_t b : image)
+        iacs += b == 0xFF;
+    EXPECT_GT(iacs, 0u);
+    link.comm->DownloadTovFile(image.data(), image.size(), false);
+    module.PressReset();
+    link.comm->SetRunning(true);
+    link.Serve();
+    EXPECT_EQ(link.terminal.out, Expected("Strings"));
+}
+
+} // namespace
