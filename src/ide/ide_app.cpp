@@ -77,7 +77,10 @@ int RunIde(int argc, char** argv)
     int result = 0;
     {
         // The windows, in their fixed order; the first is the main window.
-        TEditorForm form;
+        // A start with files skips the empty document they would replace.
+        TEditorFormServices formServices;
+        formServices.filesFollow = !ParseCommandLine(argc, argv).filesToOpen.empty();
+        TEditorForm form(std::move(formServices));
         // Options, projects, templates, search, print and the window
         // services; before the load, which shows the editor options in the
         // options dialog.
@@ -121,6 +124,8 @@ int RunIde(int argc, char** argv)
                 testRunEnded = RunTestMode(setup, *form.DebugPort(), link) == 0;
             }
         });
+        // None of the files opened (or the start failed before them).
+        form.EnsureDocument();
 
         services.compile->UseResidentCompiler(JoinAppPath(env.appDir, "corvane-javac"));
 

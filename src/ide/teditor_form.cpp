@@ -120,6 +120,7 @@ TEditorForm::TEditorForm(TEditorFormServices services, QWidget* parent)
     JogTimer->setInterval(20);
 
     CreateActions();
+    connect(this, &TEditorForm::FirstShown, this, &TEditorForm::ApplyThemeIcons);
     CreateMenus();
     CreateToolBars();
     CreateStatusBar();
@@ -140,7 +141,8 @@ TEditorForm::TEditorForm(TEditorFormServices services, QWidget* parent)
 
     SetStatusSink(StatusList);
     ClearMessages();
-    NewDocument({});
+    if (!services_.filesFollow)
+        NewDocument({});
     ActionList1Update();
     resize(900, 650);
 }
@@ -164,7 +166,9 @@ void TEditorForm::CreateActions()
 {
     for (int i = 0; i < kActionCount; ++i) {
         const CActionRow& row = ActionRowOf(static_cast<ActionId>(i));
-        auto* a = new QAction(ActionIcon(row.id), QString::fromUtf8(row.caption), this);
+        // The theme's icons replace these once the window is up (the look-ups
+        // search the icon theme's folders, which the first window would wait for).
+        auto* a = new QAction(BundledActionIcon(row.id), QString::fromUtf8(row.caption), this);
         a->setObjectName(QLatin1String(row.name));
         a->setProperty("category", QLatin1String(row.category));
         if (*row.shortcut)
@@ -209,20 +213,39 @@ void TEditorForm::RunCommand(const std::function<void()>& body)
     }
 }
 
-QIcon TEditorForm::ActionIcon(ActionId id)
+QIcon TEditorForm::BundledActionIcon(ActionId id)
 {
     InitIdeResources();
+    return QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(ActionRowOf(id).icon)));
+}
+
+QIcon TEditorForm::ThemedActionIcon(ActionId id)
+{
     const CActionRow& row = ActionRowOf(id);
-    const QIcon bundled(QStringLiteral(":/icons/%1.png").arg(QLatin1String(row.icon)));
-    if (*row.themeIcon) {
-        // One theme look-up: a theme without the icon gives a null one. A
-        // theme may name an icon in a format this Qt cannot draw (SVG without
-        // its plug-in): only an icon that draws replaces ours.
-        const QIcon themed = QIcon::fromTheme(QLatin1String(row.themeIcon));
-        if (!themed.isNull() && !themed.pixmap(16, 16).isNull())
-            return themed;
+    if (!*row.themeIcon)
+        return {};
+    // A theme without the icon gives a null one. A theme may name an icon in
+    // a format this Qt cannot draw (SVG without its plug-in): only an icon
+    // that draws replaces ours.
+    const QIcon themed = QIcon::fromTheme(QLatin1String(row.themeIcon));
+    if (themed.isNull() || themed.pixmap(16, 16).isNull())
+        return {};
+    return themed;
+}
+
+QIcon TEditorForm::ActionIcon(ActionId id)
+{
+    const QIcon themed = ThemedActionIcon(id);
+    return themed.isNull() ? BundledActionIcon(id) : themed;
+}
+
+void TEditorForm::ApplyThemeIcons()
+{
+    for (int i = 0; i < kActionCount; ++i) {
+        const QIcon themed = ThemedActionIcon(static_cast<ActionId>(i));
+        if (!themed.isNull())
+            actions_[i]->setIcon(themed);
     }
-    return bundled;
 }
 
 QIcon TEditorForm::ToolIcon(int image)
@@ -470,6 +493,12 @@ CZORVSource& TEditorForm::ActiveDocument() const
 CZORVSource* TEditorForm::NewDocument(const QString& path)
 {
     return dynamic_cast<CZORVSource*>(documents_->New(path.toStdString()));
+}
+
+void TEditorForm::EnsureDocument()
+{
+    if (documents_->Count() == 0)
+        NewDocument({});
 }
 
 void TEditorForm::OpenOrActivate(const QString& path) { documents_->OpenOrActivate(path.toStdString()); }

@@ -85,6 +85,10 @@ struct TEditorFormServices {
     // Ends the debug session and frees the device link (ConfirmEndDebug's Yes).
     std::function<void()> EndDebug;
     std::function<void()> OnFirstIdle;
+    // The window starts without its empty document, because files open at
+    // once and the first would replace it; whoever opens them makes the empty
+    // one when none opened (EnsureDocument).
+    bool filesFollow = false;
 };
 
 // One breakpoint: the module address, the 1-based source line and its document.
@@ -125,6 +129,8 @@ public:
     // Opens a document for path (empty: a new "Untitled.java"); reports IDE 2
     // and returns nullptr when the file cannot be loaded.
     CZORVSource* NewDocument(const QString& path);
+    // An empty document when the window holds none.
+    void EnsureDocument();
     void OpenOrActivate(const QString& path);
     // The save routine of Save, Save All, Close and the build commands:
     // IDE 44 when the name dialog is cancelled, IDE 17 when writing fails.
@@ -220,8 +226,14 @@ public:
     TIdePrompter& Prompter() { return *prompter_; }
     TEditorFormServices& Services() { return services_; }
 
-    // Icon of an action: the desktop theme's, else the bundled one.
+    // Icon of an action: the desktop theme's, else the bundled one. The
+    // actions start with the bundled ones and take the theme's after the
+    // first paint (ApplyThemeIcons).
     static QIcon ActionIcon(ActionId id);
+    static QIcon BundledActionIcon(ActionId id);
+    // The theme's icon of an action, or a null icon when the theme has none that draws.
+    static QIcon ThemedActionIcon(ActionId id);
+    void ApplyThemeIcons();
     // Icon of an image index of the tool icons (19, 20), or a null icon.
     static QIcon ToolIcon(int image);
 

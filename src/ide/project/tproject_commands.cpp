@@ -8,13 +8,19 @@
 #include "project/tproject_options_form.h"
 #include "czorv_source.h"
 
-TProjectCommands::TProjectCommands(QWidget* owner, TProjectHost host, TOptionsForm* optionsForm)
-    : QObject(owner),
-      host_(std::move(host)),
-      optionsForm_(optionsForm),
-      projectForm_(new TProjectOptionsForm(owner, optionsForm ? optionsForm->ChoosePath() : nullptr))
+TProjectCommands::TProjectCommands(QWidget* owner, TProjectHost host, std::function<TOptionsForm*()> optionsForm)
+    : QObject(owner), owner_(owner), host_(std::move(host)), optionsForm_(std::move(optionsForm))
 {
-    projectForm_->ExecDialog = [this](QDialog& d) { return Exec(d); };
+}
+
+TProjectOptionsForm* TProjectCommands::ProjectOptionsForm()
+{
+    if (!projectForm_) {
+        TOptionsForm* options = OptionsForm();
+        projectForm_ = new TProjectOptionsForm(owner_, options ? options->ChoosePath() : nullptr);
+        projectForm_->ExecDialog = [this](QDialog& d) { return Exec(d); };
+    }
+    return projectForm_;
 }
 
 int TProjectCommands::Exec(QDialog& dialog) { return host_.ExecDialog ? host_.ExecDialog(dialog) : dialog.exec(); }
@@ -70,9 +76,10 @@ void TProjectCommands::ProjectOptionsExecute()
     TProjectOptions* options = ProjectOptionsOf(active);
     if (!options)
         return;
-    projectForm_->SetProjectOptions(options);
-    const int result = Exec(*projectForm_);
-    projectForm_->SetProjectOptions(nullptr);
+    TProjectOptionsForm* projectForm = ProjectOptionsForm();
+    projectForm->SetProjectOptions(options);
+    const int result = Exec(*projectForm);
+    projectForm->SetProjectOptions(nullptr);
     if (result != QDialog::Accepted)
         return;
     // OK writes the project file of the page shown. When another page than
@@ -84,6 +91,6 @@ void TProjectCommands::ProjectOptionsExecute()
 
 void TProjectCommands::GlobalOptionsExecute()
 {
-    if (optionsForm_)
-        Exec(*optionsForm_);
+    if (TOptionsForm* options = OptionsForm())
+        Exec(*options);
 }

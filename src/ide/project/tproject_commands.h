@@ -27,12 +27,16 @@ struct TProjectHost {
 class TProjectCommands : public QObject {
     Q_OBJECT
 public:
-    TProjectCommands(QWidget* owner, TProjectHost host, TOptionsForm* optionsForm);
+    // optionsForm gives the global options dialog (made at its first use),
+    // or is empty for none.
+    TProjectCommands(QWidget* owner, TProjectHost host, std::function<TOptionsForm*()> optionsForm);
 
-    TProjectOptionsForm* ProjectOptionsForm() const { return projectForm_; }
+    // The project dialog, made at its first use; it shares the class-path
+    // editor of the options dialog.
+    TProjectOptionsForm* ProjectOptionsForm();
     // The window's side of the project commands.
     TProjectHost& Host() { return host_; }
-    TOptionsForm* OptionsForm() const { return optionsForm_; }
+    TOptionsForm* OptionsForm() const { return optionsForm_ ? optionsForm_() : nullptr; }
 
     // The options of the active project, nullptr when none is active.
     TProjectOptions* ActiveProjectOptions() const;
@@ -52,7 +56,8 @@ private:
     bool DebugSessionAllows();
     int Exec(QDialog& dialog);
 
+    QWidget* owner_;
     TProjectHost host_;
-    TOptionsForm* optionsForm_;
-    TProjectOptionsForm* projectForm_;
+    std::function<TOptionsForm*()> optionsForm_;
+    TProjectOptionsForm* projectForm_ = nullptr;
 };

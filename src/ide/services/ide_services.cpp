@@ -1,6 +1,8 @@
 #include "services/ide_services.h"
 
 #include <QCoreApplication>
+#include <memory>
+#include <optional>
 #include <QFontDialog>
 #include <QStringList>
 #include <QToolBar>
@@ -68,10 +70,27 @@ TIdeServices InstallIdeServices(TEditorForm& form)
             size = f->EditorFont.pointSize();
     };
     hooks.ExecDialog = [f](QDialog& d) { return f->Prompter().ExecDialog(d); };
-    s.optionsForm = new TOptionsForm(f, hooks);
-    TOptionsForm* optionsForm = s.optionsForm;
-    form.ShowEditorOptionsHook = [optionsForm](const tOptions& o) { optionsForm->ShowEditorOptions(o); };
-    optionsForm->ShowEditorOptions(Options);
+    // The dialog is made when it is first wanted; until then it keeps the
+    // editor options last shown to it, and shows them when it is made.
+    struct LazyOptionsForm {
+        TOptionsForm* form = nullptr;
+        std::optional<tOptions> shown;
+    };
+    auto lazy = std::make_shared<LazyOptionsForm>();
+    s.optionsForm = [f, hooks, lazy]() -> TOptionsForm* {
+        if (!lazy->form) {
+            lazy->form = new TOptionsForm(f, hooks);
+            lazy->form->ShowEditorOptions(lazy->shown ? *lazy->shown : Options);
+            lazy->shown.reset();
+        }
+        return lazy->form;
+    };
+    form.ShowEditorOptionsHook = [lazy](const tOptions& o) {
+        if (lazy->form)
+            lazy->form->ShowEditorOptions(o);
+        else
+            lazy->shown = o;
+    };
 
     // Projects.
     form.Services().LoadProject = [](const std::string& cpf, const std::string& mainFile)
@@ -89,7 +108,7 @@ TIdeServices InstallIdeServices(TEditorForm& form)
                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) == QMessageBox::Yes;
     };
     host.ExecDialog = [f](QDialog& d) { return f->Prompter().ExecDialog(d); };
-    s.projects = new TProjectCommands(f, host, optionsForm);
+    s.projects = new TProjectCommands(f, host, s.optionsForm);
     TProjectCommands* projects = s.projects;
     form.SetActionHandler(A::MakeProject, [projects] { projects->MakeProjectExecute(); });
     form.SetActionHandler(A::SelectProject, [projects] { projects->SelectProjectExecute(); });

@@ -1,6 +1,7 @@
 #pragma once
 // InstallIdeServices: joins the options, project, template, search, print and window-service commands to the main window.
 
+#include <functional>
 #include <string>
 
 class TBuildCommands;
@@ -15,7 +16,8 @@ class TTemplateList;
 
 // The objects the main window's commands run on; all are children of the window.
 struct TIdeServices {
-    TOptionsForm* optionsForm = nullptr;
+    // The options dialog, made at its first use (not on the path of the first window).
+    std::function<TOptionsForm*()> optionsForm;
     TProjectCommands* projects = nullptr;
     TTemplateList* templates = nullptr;
     TSearchController* search = nullptr;
