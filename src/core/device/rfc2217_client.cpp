@@ -145,4 +145,9 @@ void Rfc2217Client::SetDTR(bool on, std::vector<uint8_t>& out)
 void Rfc2217Client::SetRTS(bool on, std::vector<uint8_t>& out)
 {
     Command(kSetControl, {on ? kControlRtsOn : kControlRtsOff}, out);
+    // The module's cable loops RTS to DSR, and the line test reads DSR 200 ms
+    // later. A server may look at its modem lines only now and then (ser2net
+    // about once a second), but reports them when the mask is set: setting it
+    // again right behind the change asks for the state that follows it.
+    Command(kSetModemStateMask, {kModemDsr | kModemDeltaDsr}, out);
 }

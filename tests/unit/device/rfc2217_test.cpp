@@ -250,6 +250,14 @@ TEST(Rfc2217Client, SaysWhenTheServerRefusesTheOptionOrRunsAnotherLine)
     }
 }
 
+TEST(Rfc2217Client, AsksForTheModemStateRightBehindAnRtsChange)
+{
+    Rfc2217Client client;
+    Bytes out;
+    client.SetRTS(true, out);
+    EXPECT_EQ(out, (Bytes{kIAC, kSB, kOptionComPort, 5, 11, kIAC, kSE, kIAC, kSB, kOptionComPort, 11, 0x22, kIAC, kSE}));
+}
+
 struct LocationCase {
     const char* name;
     const char* location;
