@@ -13,6 +13,7 @@
 #include "app/port_list.h"
 #include "options/tchoose_path.h"
 #include "options/tchoose_port.h"
+#include "platform/port_map.h"
 #include "options/tcolor_box.h"
 #include "options/toptions_form.h"
 
@@ -325,6 +326,24 @@ private slots:
         QCOMPARE(Options.DebugPort, 7);
         QCOMPARE(Options.NumValidPorts, 2);
         QCOMPARE(Options.ValidPorts[0], 4);
+        SetPortList(previous);
+    }
+
+    void remotePortIsAddedByItsLocation()
+    {
+        PortMap map(nullptr, [] { return std::vector<PortEntry>{}; });
+        PortList* previous = SetPortList(&map);
+        Options.NumValidPorts = 0;
+        TChoosePort cp;
+        cp.show();
+        QTest::keyClicks(cp.ComNumber, "rfc2217://bench");
+        QVERIFY(!cp.AddButton->isEnabled());  // no TCP port yet
+        QTest::keyClicks(cp.ComNumber, ":4000");
+        QVERIFY(cp.AddButton->isEnabled());
+        QTest::mouseClick(cp.AddButton, Qt::LeftButton);
+        QCOMPARE(Items(cp.PortList),
+                 QStringList{QString::fromUtf8("COM2 \u2014 rfc2217://bench:4000, remote serial port")});
+        QCOMPARE(QString::fromStdString(PortLocation(2)), QString("rfc2217://bench:4000"));
         SetPortList(previous);
     }
 

@@ -5,17 +5,37 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 
 #include "app/options.h"
 #include "app/port_list.h"
+#include "device/remote_port_location.h"
+
+namespace {
+
+// One or two digits: a port number.
+bool IsPortNumber(const QString& text)
+{
+    static const QRegularExpression digits("^[0-9]{1,2}$");
+    return digits.match(text).hasMatch();
+}
+
+// A remote port's location that parses.
+bool IsRemoteLocation(const QString& text)
+{
+    RemotePortLocation where;
+    std::string error;
+    return RemotePortLocation::Parse(text.toStdString(), where, error);
+}
+
+} // namespace
 
 TChoosePort::TChoosePort(QWidget* parent) : QDialog(parent)
 {
     setObjectName("ChoosePort");
     setWindowTitle("Edit Port List");
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(167, 168);
+    resize(300, 168);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel("Known ports:", this), 0, 0);
@@ -25,8 +45,9 @@ TChoosePort::TChoosePort(QWidget* parent) : QDialog(parent)
     grid->addWidget(new QLabel("Com #", this), 0, 1);
     ComNumber = new QLineEdit(this);
     ComNumber->setObjectName("ComNumber");
-    ComNumber->setMaxLength(2);
-    ComNumber->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,2}"), ComNumber));
+    // A port number, or the location of a serial port on another machine.
+    ComNumber->setPlaceholderText("n or rfc2217://host:port");
+    ComNumber->setToolTip("A port number, or rfc2217://host:port for a serial port served over the network");
     grid->addWidget(ComNumber, 1, 1);
     AddButton = new QPushButton("Add", this);
     DeleteButton = new QPushButton("Delete", this);
@@ -75,13 +96,20 @@ void TChoosePort::FormShow()
 void TChoosePort::UpdateActions()
 {
     DeleteButton->setEnabled(!PortList->selectedItems().isEmpty());
-    AddButton->setEnabled(!ComNumber->text().isEmpty());
+    const QString text = ComNumber->text().trimmed();
+    AddButton->setEnabled(IsPortNumber(text) || IsRemoteLocation(text));
 }
 
 void TChoosePort::AddClick()
 {
     const QString number = ComNumber->text().trimmed();
-    if (number.isEmpty())
+    if (IsRemoteLocation(number)) {
+        // The port map numbers the location (and keeps the number) like a device it finds.
+        if (const int n = AddPortLocation(number.toStdString()); n > 0)
+            PortList->addItem(QString::fromStdString(PortDisplayName(n)));
+        return;
+    }
+    if (!IsPortNumber(number))
         return;
     bool isNumber = false;
     const int n = number.toInt(&isNumber);

@@ -13,7 +13,7 @@ public:
     explicit TChoosePort(QWidget* parent = nullptr);
 
     QListWidget* PortList = nullptr;  // the result: "COM" and the port number per entry
-    QLineEdit* ComNumber = nullptr;   // one or two digits
+    QLineEdit* ComNumber = nullptr;   // one or two digits, or an rfc2217://host:port location
     QPushButton* AddButton = nullptr;
     QPushButton* DeleteButton = nullptr;
     QPushButton* AutoButton = nullptr;
