@@ -259,36 +259,44 @@ std::vector<double> VmTimes(const Loop& loop, int repetitions, uint64_t& instruc
 }
 
 // The first repetition of each side warms up (class loading on the JDK, caches
-// on both) and is left out; the medians of three alternations are compared.
+// on both) and is left out. On a loaded machine the medians move with the
+// load; the fastest runs of each side, taken over five alternations, are
+// the steadier comparison: both are printed.
 void CompareWithJava()
 {
     if (access(JAVA_EXE, X_OK) != 0) {
         std::printf("\njava -Xint baseline: %s not found, no ratio\n", JAVA_EXE);
         return;
     }
-    std::printf("\nAgainst java -Xint, same instructions, same run (median of 3 alternations, 4 runs each):\n");
-    std::printf("%-12s %14s %12s %12s %8s\n", "loop", "instructions", "vm ms", "java ms", "ratio");
+    constexpr int kTurns = 5, kRepetitions = 5;
+    std::printf("\nAgainst java -Xint, same instructions, same run (%d alternations, %d timed runs each side):\n",
+                kTurns, kTurns * (kRepetitions - 1));
+    std::printf("%-12s %14s %10s %10s %7s %12s %12s %7s\n", "loop", "instructions", "vm ms", "java ms", "ratio",
+                "vm ms med", "java ms med", "ratio");
     for (Loop (*make)() : {Arithmetic, Array, Calls}) {
         Loop loop = make();
         std::vector<double> vm, java;
         uint64_t instructions = 0;
         bool failed = false;
-        for (int turn = 0; turn < 3 && !failed; ++turn) {
-            std::vector<double> j = JavaTimes(loop.name, loop.rounds, 5);
-            std::vector<double> v = VmTimes(loop, 5, instructions);
-            failed = j.size() != 5 || instructions == 0;
+        for (int turn = 0; turn < kTurns && !failed; ++turn) {
+            std::vector<double> j = JavaTimes(loop.name, loop.rounds, kRepetitions);
+            std::vector<double> v = VmTimes(loop, kRepetitions, instructions);
+            failed = j.size() != static_cast<size_t>(kRepetitions) || instructions == 0;
             if (!failed) {
-                java.push_back(Median({j.begin() + 1, j.end()}));
-                vm.push_back(Median({v.begin() + 1, v.end()}));
+                java.insert(java.end(), j.begin() + 1, j.end());
+                vm.insert(vm.end(), v.begin() + 1, v.end());
             }
         }
         if (failed) {
             std::printf("%-12s failed to run\n", loop.name);
             continue;
         }
-        double vmMs = Median(vm) / 1e6, javaMs = Median(java) / 1e6;
-        std::printf("%-12s %14llu %12.2f %12.2f %8.2f\n", loop.name, static_cast<unsigned long long>(instructions),
-                    vmMs, javaMs, vmMs / javaMs);
+        double vmBest = *std::min_element(vm.begin(), vm.end()) / 1e6;
+        double javaBest = *std::min_element(java.begin(), java.end()) / 1e6;
+        double vmMedian = Median(vm) / 1e6, javaMedian = Median(java) / 1e6;
+        std::printf("%-12s %14llu %10.2f %10.2f %7.2f %12.2f %12.2f %7.2f\n", loop.name,
+                    static_cast<unsigned long long>(instructions), vmBest, javaBest, vmBest / javaBest, vmMedian,
+                    javaMedian, vmMedian / javaMedian);
     }
 }
 

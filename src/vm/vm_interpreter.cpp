@@ -212,6 +212,24 @@ inline void Store16(uint8_t* p, uint16_t v)
     std::memcpy(p, &v, 2);
 }
 
+// A word in memory byte order, moved without conversion.
+inline uint16_t LoadRaw(const uint8_t* p)
+{
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+inline void StoreRaw(uint8_t* p, uint16_t raw) { std::memcpy(p, &raw, 2); }
+
+// Between a word's value and its memory byte order (either way).
+inline uint16_t Swap(uint16_t v)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<uint16_t>(v << 8 | v >> 8);
+    return v;
+}
+
 }  // namespace
 
 // The dispatch loop: registers in locals, and a copy of the top of the stack
@@ -238,7 +256,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
     uint16_t fp = fp_;
     uint32_t limit = stackLimit_;
     int32_t pushLimit = static_cast<int32_t>(limit) - 2;  // the highest sp a one-word push may start at
-    uint16_t tos = Load16(m + static_cast<uint16_t>(sp - 2));
+    uint16_t tos = LoadRaw(m + static_cast<uint16_t>(sp - 2));  // in memory byte order
     bool carry = carry_;
     // A native that is still waiting resumes at its invoke: the breakpoint
     // there was honoured before the call began.
@@ -272,9 +290,9 @@ VmStop VmInterpreter::Loop(uint64_t budget)
 #define NEXT()                                                 \
     do {                                                       \
         if constexpr (kJump && !kChecked) {                    \
-            if (--left < 0)                                    \
-                goto budget_used;                              \
-            goto* table[U8(pc)];                               \
+            void* to_ = table[U8(pc)];                         \
+            to_ = --left < 0 ? &&budget_used : to_;            \
+            goto* to_;                                         \
         } else {                                               \
             goto next;                                         \
         }                                                      \
@@ -284,43 +302,58 @@ VmStop VmInterpreter::Loop(uint64_t budget)
 #endif
 
 #define SAVE() (pc_ = static_cast<uint16_t>(pc), sp_ = static_cast<uint16_t>(sp), fp_ = fp, carry_ = carry)
-#define LOAD() \
-    (pc = pc_, sp = sp_, fp = fp_, limit = stackLimit_, pushLimit = static_cast<int32_t>(limit) - 2, tos = R16(sp - 2))
+#define LOAD()                                                 \
+    (pc = pc_, sp = sp_, fp = fp_, limit = stackLimit_, pushLimit = static_cast<int32_t>(limit) - 2, tos = RAW(sp - 2))
 #define U8(a) (m[static_cast<uint16_t>(a)])
 #define S8(a) (static_cast<int8_t>(m[static_cast<uint16_t>(a)]))
 #define R16(a) (Load16(m + static_cast<uint16_t>(a)))
 #define S16(a) (static_cast<int16_t>(R16(a)))
 #define W16(a, v) Store16(m + static_cast<uint16_t>(a), static_cast<uint16_t>(v))
+// Words in memory byte order, and the top's value.
+#define RAW(a) (LoadRaw(m + static_cast<uint16_t>(a)))
+#define W16RAW(a, raw) StoreRaw(m + static_cast<uint16_t>(a), (raw))
+#define TOS() Swap(tos)
 #define NEED(bytes)                                            \
     do {                                                       \
         if (static_cast<uint32_t>(static_cast<uint16_t>(sp)) + (bytes) > limit) \
             goto stack_overflow;                               \
     } while (0)
-#define PUSH(v)                                                \
+#define PUSH_RAW(raw)                                          \
     do {                                                       \
         uint32_t at_ = static_cast<uint16_t>(sp);              \
         if (static_cast<int32_t>(at_) > pushLimit)             \
             goto stack_overflow;                               \
-        tos = static_cast<uint16_t>(v);                        \
-        Store16(m + at_, tos);                                 \
+        tos = (raw);                                           \
+        StoreRaw(m + at_, tos);                                \
         sp += 2;                                               \
     } while (0)
+#define PUSH(v) PUSH_RAW(Swap(static_cast<uint16_t>(v)))
 // The word k below the top in memory (1: the top).
 #define TOP(k) S16(sp - 2 * (k))
 #define POP() (sp -= 2, S16(sp))
 // Replaces the top word.
-#define SET_TOP(v)                                             \
+#define SET_TOP_RAW(raw)                                       \
     do {                                                       \
-        tos = static_cast<uint16_t>(v);                        \
-        W16(sp - 2, tos);                                      \
+        tos = (raw);                                           \
+        W16RAW(sp - 2, tos);                                   \
     } while (0)
+#define SET_TOP(v) SET_TOP_RAW(Swap(static_cast<uint16_t>(v)))
 // Two words off, their result on: b is the top, a the word under it.
 #define BINARY(op, expr)                                       \
     {                                                          \
-        int16_t b = static_cast<int16_t>(tos);                 \
+        int16_t b = static_cast<int16_t>(TOS());               \
         int16_t a = S16(sp - 4);                               \
-        sp -= 2;                    \
+        sp -= 2;                                               \
         SET_TOP(expr);                                         \
+        ADVANCE(op);                                           \
+        NEXT();                                                \
+    }
+// A bitwise operation, on the words as they lie in memory.
+#define BITWISE(op, operator_)                                 \
+    {                                                          \
+        uint16_t r_ = static_cast<uint16_t>(RAW(sp - 4) operator_ tos); \
+        sp -= 2;                                               \
+        SET_TOP_RAW(r_);                                       \
         ADVANCE(op);                                           \
         NEXT();                                                \
     }
@@ -330,25 +363,25 @@ VmStop VmInterpreter::Loop(uint64_t budget)
 #define BRANCH_IF(op, cond)                                    \
     do {                                                       \
         if (cond)                                              \
-            pc += S16(pc + 1);      \
+            pc += S16(pc + 1);                                 \
         else                                                   \
             ADVANCE(op);                                       \
     } while (0)
 // One word tested against 0, or two against each other, then the branch.
 #define IF1(op, cond)                                          \
     {                                                          \
-        int16_t v = static_cast<int16_t>(tos);                 \
-        sp -= 2;                    \
-        tos = R16(sp - 2);                                     \
+        int16_t v = static_cast<int16_t>(TOS());               \
+        sp -= 2;                                               \
+        tos = RAW(sp - 2);                                     \
         BRANCH_IF(op, cond);                                   \
         NEXT();                                                \
     }
 #define IF2(op, cond)                                          \
     {                                                          \
-        int16_t b = static_cast<int16_t>(tos);                 \
+        int16_t b = static_cast<int16_t>(TOS());               \
         int16_t a = S16(sp - 4);                               \
-        sp -= 4;                    \
-        tos = R16(sp - 2);                                     \
+        sp -= 4;                                               \
+        tos = RAW(sp - 2);                                     \
         BRANCH_IF(op, cond);                                   \
         NEXT();                                                \
     }
@@ -387,7 +420,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
     NEXT();
 #define ILOAD_N(name, k)                                       \
     OP(name)                                                   \
-    PUSH(R16(LOCAL(k)));                                       \
+    PUSH_RAW(RAW(LOCAL(k)));                                   \
     ADVANCE(j_##name);                                         \
     NEXT();
 // The local is written before tos is read back: a local index past the
@@ -396,9 +429,9 @@ VmStop VmInterpreter::Loop(uint64_t budget)
     OP(name)                                                   \
     {                                                          \
         uint16_t v = tos;                                      \
-        sp -= 2;                    \
-        W16(LOCAL(k), v);                                      \
-        tos = R16(sp - 2);                                     \
+        sp -= 2;                                               \
+        W16RAW(LOCAL(k), v);                                   \
+        tos = RAW(sp - 2);                                     \
         ADVANCE(j_##name);                                     \
         NEXT();                                                \
     }
@@ -415,7 +448,7 @@ next:
         if (trace_) {
             SAVE();
             trace_(static_cast<uint16_t>(pc));
-            tos = R16(sp - 2);
+            tos = RAW(sp - 2);
         }
     }
     --left;
@@ -443,7 +476,7 @@ next:
         ADVANCE(j_sipush);
         NEXT();
     OP(iload)
-        PUSH(R16(LOCAL(U8(pc + 1))));
+        PUSH_RAW(RAW(LOCAL(U8(pc + 1))));
         ADVANCE(j_iload);
         NEXT();
     ILOAD_N(iload_0, 0)
@@ -454,8 +487,8 @@ next:
     {
         uint16_t v = tos;
         sp -= 2;
-        W16(LOCAL(U8(pc + 1)), v);
-        tos = R16(sp - 2);
+        W16RAW(LOCAL(U8(pc + 1)), v);
+        tos = RAW(sp - 2);
         ADVANCE(j_istore);
         NEXT();
     }
@@ -503,21 +536,21 @@ next:
         FLOW(Invoke(R16(pc + 1), static_cast<uint16_t>(pc + kDeviceLength<j_invokestatic> - 1), pc));
         NEXT();
     OP(getstatic)
-        PUSH(R16(statics + R16(pc + 1)));
+        PUSH_RAW(RAW(statics + R16(pc + 1)));
         ADVANCE(j_getstatic);
         NEXT();
     OP(putstatic)
     {
         uint16_t v = tos;
         sp -= 2;
-        W16(statics + R16(pc + 1), v);
-        tos = R16(sp - 2);
+        W16RAW(statics + R16(pc + 1), v);
+        tos = RAW(sp - 2);
         ADVANCE(j_putstatic);
         NEXT();
     }
     OP(pop)
         sp -= 2;
-        tos = R16(sp - 2);
+        tos = RAW(sp - 2);
         ADVANCE(j_pop);
         NEXT();
     OP(pop2)
@@ -525,7 +558,7 @@ next:
         ADVANCE(j_pop2);
         break;
     OP(dup)
-        PUSH(tos);
+        PUSH_RAW(tos);
         ADVANCE(j_dup);
         NEXT();
     OP(dup_x1)  // b a -> a b a
@@ -598,7 +631,7 @@ next:
     }
     OP(iadd)
     {
-        uint16_t b = tos;
+        uint16_t b = TOS();
         uint16_t a = R16(sp - 4);
         uint32_t r = static_cast<uint32_t>(a) + b;
         carry = r > 0xFFFF;
@@ -609,7 +642,7 @@ next:
     }
     OP(isub)
     {
-        uint16_t b = tos;
+        uint16_t b = TOS();
         uint16_t a = R16(sp - 4);
         carry = a < b;
         sp -= 2;
@@ -622,7 +655,7 @@ next:
     OP(irem)
     {
         // Both words are off the stack when a division by zero faults.
-        int16_t b = static_cast<int16_t>(tos);
+        int16_t b = static_cast<int16_t>(TOS());
         int16_t a = S16(sp - 4);
         sp -= 4;
         if (b == 0) {
@@ -636,12 +669,12 @@ next:
         NEXT();
     }
     OP(ineg)
-        SET_TOP(-static_cast<int32_t>(static_cast<int16_t>(tos)));
+        SET_TOP(-static_cast<int32_t>(static_cast<int16_t>(TOS())));
         ADVANCE(j_ineg);
         NEXT();
-    OP(ior) BINARY(j_ior, a | b)
-    OP(iand) BINARY(j_iand, a & b)
-    OP(ixor) BINARY(j_ixor, a ^ b)
+    OP(ior) BITWISE(j_ior, |)
+    OP(iand) BITWISE(j_iand, &)
+    OP(ixor) BITWISE(j_ixor, ^)
     // Shift counts are taken modulo 32 as in Java; counts of 16 and more
     // shift every bit of the 16-bit word out.
     OP(ishl) BINARY(j_ishl, (b & 31) >= 16 ? 0 : static_cast<uint16_t>(static_cast<uint16_t>(a) << (b & 31)))
@@ -649,7 +682,7 @@ next:
     OP(iushr) BINARY(j_iushr, (b & 31) >= 16 ? 0 : static_cast<uint16_t>(a) >> (b & 31))
     OP(i2b)
         // i2c is translated to this too: characters are 8-bit on the module.
-        SET_TOP(static_cast<int8_t>(tos & 0xFF));
+        SET_TOP(static_cast<int8_t>(TOS() & 0xFF));
         ADVANCE(j_i2b);
         NEXT();
     OP(iinc)
@@ -658,13 +691,13 @@ next:
         uint32_t r = static_cast<uint32_t>(R16(at)) + static_cast<uint16_t>(static_cast<int16_t>(S8(pc + 2)));
         carry = r > 0xFFFF;
         W16(at, r);
-        tos = R16(sp - 2);  // the local may be the word under the top
+        tos = RAW(sp - 2);  // the local may be the word under the top
         ADVANCE(j_iinc);
         NEXT();
     }
     OP(arraylength)
     {
-        uint16_t ref = tos;
+        uint16_t ref = TOS();
         if (ref == 0) {
             FAULT(kFaultNullPointer);
             break;
@@ -688,19 +721,19 @@ next:
         NEXT();
     OP(instanceof)
     {
-        uint16_t ref = tos;
+        uint16_t ref = TOS();
         SET_TOP(ref != 0 && IsSubclass(R16(ref + tov::kObjectClassWordAt), R16(pc + 1)) ? 1 : 0);
         ADVANCE(j_instanceof);
         NEXT();
     }
     OP(getfield)
     {
-        uint16_t ref = tos;
+        uint16_t ref = TOS();
         if (ref == 0) {
             FAULT(kFaultNullPointer);
             break;
         }
-        SET_TOP(R16(ref + R16(pc + 1)));
+        SET_TOP_RAW(RAW(ref + R16(pc + 1)));
         ADVANCE(j_getfield);
         NEXT();
     }
@@ -754,17 +787,17 @@ next:
     // The index is off the stack when an element access faults, the array still on.
     OP(iaload)
     {
-        uint16_t i = tos;
+        uint16_t i = TOS();
         sp -= 2;
         uint16_t ref = R16(sp - 2);
         CHECK_ELEMENT(ref, i);
-        SET_TOP(R16(ref + tov::kArrayHeaderSize + 2 * i));
+        SET_TOP_RAW(RAW(ref + tov::kArrayHeaderSize + 2 * i));
         ADVANCE(j_iaload);
         NEXT();
     }
     OP(baload)
     {
-        uint16_t i = tos;
+        uint16_t i = TOS();
         sp -= 2;
         uint16_t ref = R16(sp - 2);
         CHECK_ELEMENT(ref, i);
@@ -780,29 +813,29 @@ next:
         uint16_t ref = R16(sp - 6);
         sp -= 6;
         CHECK_ELEMENT(ref, i);
-        W16(ref + tov::kArrayHeaderSize + 2 * i, v);
-        tos = R16(sp - 2);  // read after the store: the element may be the word under the top
+        W16RAW(ref + tov::kArrayHeaderSize + 2 * i, v);
+        tos = RAW(sp - 2);  // read after the store: the element may be the word under the top
         ADVANCE(j_iastore);
         NEXT();
     }
     OP(bastore)
     {
-        uint16_t v = tos;
+        uint16_t v = TOS();
         uint16_t i = R16(sp - 4);
         uint16_t ref = R16(sp - 6);
         sp -= 6;
         CHECK_ELEMENT(ref, i);
         U8(ref + tov::kArrayHeaderSize + i) = static_cast<uint8_t>(v);
-        tos = R16(sp - 2);
+        tos = RAW(sp - 2);
         ADVANCE(j_bastore);
         NEXT();
     }
     OP(ldc)
-        PUSH(R16(stringTable_ + tov::kStringIndexEntrySize * U8(pc + 1)));
+        PUSH_RAW(RAW(stringTable_ + tov::kStringIndexEntrySize * U8(pc + 1)));
         ADVANCE(j_ldc);
         NEXT();
     OP(ldc_w)
-        PUSH(R16(stringTable_ + tov::kStringIndexEntrySize * U8(pc + 2)));
+        PUSH_RAW(RAW(stringTable_ + tov::kStringIndexEntrySize * U8(pc + 2)));
         ADVANCE(j_ldc_w);
         NEXT();
     OP(jsr)
@@ -889,7 +922,7 @@ next:
         goto leave;
     }
     // The cases that end with break may have moved or written the stack.
-    tos = R16(sp - 2);
+    tos = RAW(sp - 2);
     goto next;
 
 stack_overflow:
@@ -917,6 +950,12 @@ leave:
 #undef TOP
 #undef POP
 #undef SET_TOP
+#undef SET_TOP_RAW
+#undef PUSH_RAW
+#undef RAW
+#undef W16RAW
+#undef TOS
+#undef BITWISE
 #undef BINARY
 #undef LOCAL
 #undef ADVANCE
