@@ -11,6 +11,11 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <chrono>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -219,6 +224,59 @@ TEST_F(ResidentCompilerTest, AnotherCompilerIsRunOneShot)
               "other X.java\n");
     EXPECT_EQ(resident->ResidentCompiles(), 0);
 }
+
+// A peer on a socket that behaves as a scripted server: after accepting it
+// writes each of its pieces, pieceGapMs apart, then holds the connection
+// open until the client has gone.
+struct PeerCase {
+    const char* name;
+    std::string pieces;  // one byte a piece
+    int pieceGapMs;
+    ResidentAnswer::Outcome outcome;
+};
+void PrintTo(const PeerCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptedPeerTest : public testing::TestWithParam<PeerCase> {};
+
+TEST_P(ScriptedPeerTest, EndsTheRequestAsItDeserves)
+{
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(QStringLiteral("peer")).toStdString();
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    const PeerCase c = GetParam();
+    std::thread peer([&] {
+        const int connection = ::accept(listener, nullptr, nullptr);
+        for (char piece : c.pieces) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.pieceGapMs));
+            if (::send(connection, &piece, 1, MSG_NOSIGNAL) != 1)
+                break;
+        }
+        char drop[256];
+        while (::recv(connection, drop, sizeof drop, 0) > 0) {
+        }
+        ::close(connection);
+    });
+    const ResidentAnswer answer =
+        AskResidentCompiler(QString::fromStdString(path), "/", {"X.java"}, /*timeoutMs=*/600, /*hangMs=*/200);
+    peer.join();
+    ::close(listener);
+    EXPECT_EQ(static_cast<int>(answer.outcome), static_cast<int>(c.outcome));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, ScriptedPeerTest,
+    testing::Values(
+        // Alive all along but never done: the compile's own limit ends it.
+        PeerCase{"AliveButNeverDone", std::string(40, 'W'), 50, ResidentAnswer::Outcome::TimedOut},
+        // One sign of life, then silence: hung well before the limit.
+        PeerCase{"FallsSilent", "W", 10, ResidentAnswer::Outcome::Hung},
+        PeerCase{"SpeaksSomethingElse", "WQ", 10, ResidentAnswer::Outcome::Unreachable}),
+    [](const testing::TestParamInfo<PeerCase>& info) { return info.param.name; });
 
 TEST(ResidentServerTest, RefusesToServeFromAFolderOtherUsersCanEnter)
 {
