@@ -180,10 +180,21 @@ SessionOutcome ProgramSession::Serve(int timeLimitMs)
                 continue;
             }
             size_t n = 0;
-            while (n < sizeof chunk && port.BytesWaiting() > 0 && port.ReadByte(chunk[n]))
+            bool readFailed = false;
+            while (n < sizeof chunk && port.BytesWaiting() > 0) {
+                if (!port.ReadByte(chunk[n])) {
+                    readFailed = true;
+                    break;
+                }
                 n++;
-            if (n == 0)
+            }
+            if (n == 0) {
+                // A byte is said to wait but cannot be read (a broken connection):
+                // the read fails, instead of the wait coming round again at once.
+                if (readFailed)
+                    throw EError(ecIDE, 8, port.LastErrorCode());
                 continue;
+            }
             lastHeard = clock.NowMs();
             comm_.HandleReceivedData(chunk, n);
         } catch (const EError& e) {

@@ -19,8 +19,10 @@
 #include <thread>
 
 #include "app/eerror.h"
+#include "device/program_session.h"
 #include "device/tsxcomm.h"
 #include "linker/ctov_linker.h"
+#include "linker/link_program.h"
 #include "platform/port_map.h"
 #include "platform/rfc2217_listener.h"
 #include "platform/rfc2217_port.h"
@@ -182,10 +184,12 @@ TEST(RemotePortE2E, RefusedHostIsNamedInTheError)
     }
 }
 
-// A peer between the link and the server that hangs up after passing on limit bytes from the link.
+// A peer between the link and the server that hangs up after passing on limit bytes
+// from the link, or when a connection has lasted lifetimeMs.
 class HangingUpPeer {
 public:
-    HangingUpPeer(int serverPort, size_t limit) : serverPort_(serverPort), limit_(limit)
+    HangingUpPeer(int serverPort, size_t limit, int lifetimeMs = 0)
+        : serverPort_(serverPort), limit_(limit), lifetimeMs_(lifetimeMs)
     {
         listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
@@ -216,7 +220,12 @@ private:
             int client = ::accept(listenFd_, nullptr, nullptr);
             int server = Dial(serverPort_);
             size_t passed = 0;
+            const auto start = Clock::now();
             while (!stop_ && server >= 0) {
+                if (lifetimeMs_ > 0 && Clock::now() - start > std::chrono::milliseconds(lifetimeMs_)) {
+                    hungUpAt = Clock::now();
+                    break;
+                }
                 pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
                 if (::poll(p, 2, 50) <= 0)
                     continue;
@@ -243,8 +252,13 @@ private:
         }
     }
 
+public:
+    std::atomic<Clock::time_point> hungUpAt{Clock::time_point()};
+
+private:
     int serverPort_;
     size_t limit_;
+    int lifetimeMs_;
     int listenFd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
@@ -281,6 +295,35 @@ TEST(RemotePortE2E, PeerThatClosesMidDownloadEndsInAReadErrorAndTheNextConnectio
     again.comm->SetRunning(true);
     again.Serve();
     EXPECT_EQ(again.terminal.out, Expected("Strings"));
+}
+
+TEST(RemotePortE2E, PeerThatClosesWhileTheProgramRunsEndsTheRunAtOnce)
+{
+    Served served;
+    // The probe's connection ends by itself within the second; the run's is cut
+    // after 3 s, while the program waits for input.
+    HangingUpPeer peer(served.listener.TcpPort(), SIZE_MAX, 3000);
+    PortMap map{nullptr, [] { return std::vector<PortEntry>{}; }};
+    PortList* previous = SetPortList(&map);
+    DeviceLinkSettings settings;
+    settings.fixedPort = map.AddLocation("rfc2217://127.0.0.1:" + std::to_string(peer.Port()));
+    Rfc2217Port port;
+    {
+        ProgramSession session(port, settings);
+        Terminal terminal;
+        session.SetTerminal(&terminal);
+        session.SetProgram(LinkProgram(LinkSettings{"EchoLine", {CLASSLIB_DIR, TERMINAL_FIXTURES_DIR}}));
+        SessionOutcome outcome = session.RunProgram(15000, false);
+        const auto ended = Clock::now();
+        EXPECT_EQ(outcome.kind, SessionOutcome::Kind::LinkLost);
+        EXPECT_EQ(outcome.stage, SessionOutcome::Stage::Run);
+        ASSERT_TRUE(outcome.error);
+        // A read error, or a write error when the link was answering the program's input request.
+        EXPECT_TRUE(outcome.error->Number() == 8 || outcome.error->Number() == 7) << outcome.error->ReportText();
+        ASSERT_NE(peer.hungUpAt.load(), Clock::time_point());
+        EXPECT_LT(ended - peer.hungUpAt.load(), std::chrono::seconds(2));
+    }
+    SetPortList(previous);
 }
 
 // --- Debian's ser2net on a pseudo-terminal pair made by socat ---
