@@ -15,16 +15,18 @@
 #include "linker/link_program.h"
 #include "device/test_mode.h"
 #include "teditor_form.h"
-#include "terror_window.h"
 #include "tfirst_paint_probe.h"
 #include "platform/app_dir.h"
 #include "platform/port_map.h"
 #include "platform/serial_access.h"
 #include "platform/settings_store_qt.h"
 #include "platform/single_instance.h"
+#include "services/desktop_layout.h"
 #include "services/ide_services.h"
 #include "debugger/debugger_window.h"
 #include "terminal/terminal_window.h"
+#include "debugger/tdata_view_form.h"
+#include "terminal/tmessage_form.h"
 
 namespace {
 std::unique_ptr<QSettingsStore> OpenSettingsStore()
@@ -85,10 +87,15 @@ int RunIde(int argc, char** argv)
         // services; before the load, which shows the editor options in the
         // options dialog.
         const TIdeServices services = InstallIdeServices(form);
-        auto errorWindow = std::make_unique<TErrorWindow>(&form);
-        form.SetErrorWindow(errorWindow.get());
-        InstallDebuggerWindow(form);
-        InstallTerminalWindow(form);
+        // The error window is made by the main window when first wanted. The
+        // debugger and terminal windows, hidden floating docks, are made once
+        // the first window is out, and placed as the settings say.
+        QObject::connect(&form, &TEditorForm::FirstShown, &form, [&form] {
+            if (!form.DataViewForm)
+                ApplyDesktopPlacement(DesktopPlacement, nullptr, InstallDebuggerWindow(form), nullptr);
+            if (!form.MessageForm)
+                ApplyDesktopPlacement(DesktopPlacement, nullptr, nullptr, InstallTerminalWindow(form));
+        });
 
         form.SetDebugPort(MakeDebugPort());
 
