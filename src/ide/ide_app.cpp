@@ -109,8 +109,11 @@ int RunIde(int argc, char** argv)
         form.RunCommand([&] {
             LoadOptions();
             const StartupState startup = ParseCommandLine(argc, argv);
-            for (const std::string& file : startup.filesToOpen)
-                form.NewDocument(QString::fromStdString(file));
+            for (const std::string& file : startup.filesToOpen) {
+                const QString path = QString::fromStdString(file);
+                if (!form.OpenOwnFileType(path, [&form](const QString& source) { form.NewDocument(source); }))
+                    form.NewDocument(path);
+            }
             for (const EError& e : startup.errors)
                 e.Report(false);
             // Said once, at the first start, before anyone looks for a port.

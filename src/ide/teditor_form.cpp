@@ -945,13 +945,37 @@ void TEditorForm::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
+bool TEditorForm::OpenOwnFileType(const QString& path, const std::function<void(const QString&)>& open)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().toLower();
+    if (suffix == QLatin1String("cpf")) {
+        // A project file is named after its main source, beside it.
+        open(info.dir().filePath(info.completeBaseName() + QStringLiteral(".java")));
+        return true;
+    }
+    if (suffix != QLatin1String("tov") || !services_.DownloadImage)
+        return false;
+    // The download reports through the window: it starts once the window is up.
+    const QString image = info.absoluteFilePath();
+    auto download = [this, image] { RunCommand([&] { services_.DownloadImage(image); }); };
+    if (firstShownSent_)
+        download();
+    else
+        connect(this, &TEditorForm::FirstShown, this, download, Qt::SingleShotConnection);
+    return true;
+}
+
 void TEditorForm::HandOffReceived(const QString& rawCommandLine, const QString& workingFolder)
 {
     for (const std::string& word : CCommandTokenizer::HandOffFiles(rawCommandLine.toStdString())) {
         QString path = Q(word);
         if (!workingFolder.isEmpty() && QFileInfo(path).isRelative())
             path = QDir(workingFolder).absoluteFilePath(path);
-        RunCommand([&] { OpenOrActivate(path); });
+        RunCommand([&] {
+            if (!OpenOwnFileType(path, [this](const QString& source) { OpenOrActivate(source); }))
+                OpenOrActivate(path);
+        });
     }
     BringToFront();
     ScheduleUpdate();

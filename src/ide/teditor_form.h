@@ -85,6 +85,8 @@ struct TEditorFormServices {
     // Ends the debug session and frees the device link (ConfirmEndDebug's Yes).
     std::function<void()> EndDebug;
     std::function<void()> OnFirstIdle;
+    // Downloads a program image file and runs it (Download without its dialog).
+    std::function<void(const QString& imageFile)> DownloadImage;
     // The window starts without its empty document, because files open at
     // once and the first would replace it; whoever opens them makes the empty
     // one when none opened (EnsureDocument).
@@ -240,6 +242,12 @@ public:
     // --- window services ----------------------------------------------
     // A command line handed over by a second start: opens its file words.
     void HandOffReceived(const QString& rawCommandLine, const QString& workingFolder = {});
+    // The IDE's own file types given to it (command line, hand-off): a
+    // project file ".cpf" opens its main source beside it (through open,
+    // the caller's way of opening a source); a program image ".tov" is
+    // downloaded and run once the window is up. False for any other file,
+    // which the caller opens as a source.
+    bool OpenOwnFileType(const QString& path, const std::function<void(const QString&)>& open);
     void BringToFront();
 
     // The File menu's Reopen item at position i.

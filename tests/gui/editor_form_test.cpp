@@ -148,6 +148,31 @@ private slots:
         QCOMPARE(QString::fromStdString(std::get<std::string>(settings->store.Values().at("Recent0"))), a);
     }
 
+    void ownFileTypesOpenTheirSourceOrDownloadOnceTheWindowIsUp()
+    {
+        auto form = MakeForm();
+        QStringList downloads;
+        form->Services().DownloadImage = [&](const QString& file) { downloads << file; };
+        QStringList opened;
+        auto open = [&](const QString& source) { opened << source; };
+
+        // A project opens its main source, named like it, beside it.
+        QVERIFY(form->OpenOwnFileType(Path("Blink.cpf"), open));
+        QCOMPARE(opened, QStringList{Path("Blink.java")});
+        // An image is downloaded, not opened as text, and not before the window is up.
+        QVERIFY(form->OpenOwnFileType(Path("Blink.tov"), open));
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(downloads.isEmpty());
+        form->show();
+        QTRY_COMPARE(downloads, QStringList{QFileInfo(Path("Blink.tov")).absoluteFilePath()});
+        // Once up, at once; every other file is the caller's to open as a source.
+        QVERIFY(form->OpenOwnFileType(Path("Other.TOV"), open));
+        QCOMPARE(downloads.size(), 2);
+        QVERIFY(!form->OpenOwnFileType(Path("Blink.java"), open));
+        QVERIFY(!form->OpenOwnFileType(Path("notes.txt"), open));
+        QCOMPARE(opened.size(), 1);
+    }
+
     void openDialogStartsInAFolderThatExistsWithNoNameTypedIn()
     {
         const QString missing = Path("Projects/More");  // neither folder exists

@@ -269,6 +269,11 @@ void TBuildCommands::DownloadClick()
         return;
     const QString file = picked.front();
     Options.OpenDialogPath = QFileInfo(file).absolutePath().toStdString();
+    DownloadFile(file);
+}
+
+void TBuildCommands::DownloadFile(const QString& file)
+{
     const std::string name = file.toStdString();
     std::vector<uint8_t> image;
     std::FILE* f = std::fopen(name.c_str(), "rb");

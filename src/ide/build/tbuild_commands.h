@@ -49,6 +49,9 @@ public:
     // Debug: as Program, but the image goes in its debug form and the module waits at the first instruction.
     void DebugExecute();
     void DownloadClick();
+    // Download of a chosen image file, as Download does after its dialog
+    // (the IDE opening a .tov file it is given).
+    void DownloadFile(const QString& file);
     void ShowMessageExecute();
     void VirtualProgramExecute();
     void ToolButton1Click();

@@ -162,6 +162,7 @@ TIdeServices InstallIdeServices(TEditorForm& form)
     form.SetActionHandler(A::Program, [build] { build->ProgramExecute(); });
     form.SetActionHandler(A::Debug, [build] { build->DebugExecute(); });
     form.SetActionHandler(A::Download, [build] { build->DownloadClick(); });
+    form.Services().DownloadImage = [build](const QString& file) { build->DownloadFile(file); };
     form.SetActionHandler(A::ShowMessage, [build] { build->ShowMessageExecute(); });
     form.SetActionHandler(A::ResetButton, [build] { build->ToolButton1Click(); });
     form.SetActionHandler(A::TestCon, [build] { build->TestConExecute(); });
