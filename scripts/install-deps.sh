@@ -7,6 +7,7 @@ PACKAGES=(
   cmake g++ make pkg-config ninja-build
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6
   libqscintilla2-qt6-dev libgl-dev
+  qt6-charts-dev libqt6opengl6-dev   # the plotter's chart (its CMake package needs OpenGL's)
   libxkbcommon-dev      # Qt6Gui looks for it when the build is configured
   ecj default-jdk-headless
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -11,6 +11,8 @@ enum class ActionId : int {
     JogOver, ShowDebugger, ShowMessage, ExitDebugger, OpenHelp, About,
     // Menu items and the tool-bar button with their own click handlers.
     SelectAll, Link, Download, ResetButton,
+    // Beyond the original commands.
+    ShowPlotter,
     Count
 };
 

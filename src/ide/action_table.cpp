@@ -74,6 +74,7 @@ constexpr CActionRow kActions[kActionCount] = {
     {A::Link, "Link", "Link", "", "Link the current program", kProject, "", "link"},
     {A::Download, "Download", "Download", "", "Download a tovfile", kProject, "", "download"},
     {A::ResetButton, "ResetButton", "Reset", "", "Reset the Corvane Vorla", kDebug, "", "reset"},
+    {A::ShowPlotter, "ShowPlotter", "Plotter", "", "Plot the numbers the program prints", kDebug, "", "plotter"},
 };
 
 constexpr bool RowsInIdOrder()

@@ -24,6 +24,7 @@
 #include "services/desktop_layout.h"
 #include "services/ide_services.h"
 #include "debugger/debugger_window.h"
+#include "plotter/plotter_window.h"
 #include "terminal/terminal_window.h"
 #include "debugger/tdata_view_form.h"
 #include "terminal/tmessage_form.h"
@@ -96,6 +97,8 @@ int RunIde(int argc, char** argv)
             if (!form.MessageForm)
                 ApplyDesktopPlacement(DesktopPlacement, nullptr, nullptr, InstallTerminalWindow(form));
         });
+        // Plotter makes its window when first used.
+        InstallPlotterWindow(form);
 
         form.SetDebugPort(MakeDebugPort());
 

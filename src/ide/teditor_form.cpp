@@ -290,7 +290,7 @@ void TEditorForm::CreateMenus()
     DebugMenu = bar->addMenu(QStringLiteral("&Debug"));
     DebugMenu->setObjectName(QStringLiteral("DebugMenu"));
     add(DebugMenu, {A::ToggleBreakpoint, A::Run, A::Stop, A::StepInto, A::StepOver, A::Reset, A::ShowDebugger,
-                    A::ShowMessage, A::ExitDebugger});
+                    A::ShowMessage, A::ShowPlotter, A::ExitDebugger});
 
     HelpMenu = bar->addMenu(QStringLiteral("&Help"));
     HelpMenu->setObjectName(QStringLiteral("HelpMenu"));

@@ -2,6 +2,8 @@
 
 #include "terminal/terminal_window.h"
 
+#include <QToolBar>
+
 #include "teditor_form.h"
 #include "services/desktop_layout.h"
 #include "terminal/tmessage_form.h"
@@ -13,6 +15,8 @@ TMessageForm* InstallTerminalWindow(TEditorForm& form)
     message->setFloating(true);
     message->hide();
     form.MessageForm = message;
+    // The plotter draws the numbers in the text this window receives.
+    message->ToolBar->addAction(form.action(ActionId::ShowPlotter));
 
     form.ApplyPlacementHook = [message, previous = form.ApplyPlacementHook](const TDesktopPlacement& placement) {
         if (previous)

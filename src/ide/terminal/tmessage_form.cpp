@@ -252,6 +252,8 @@ size_t TMessageForm::PendingBytes()
 
 void TMessageForm::AppendNow(const std::string& text)
 {
+    if (ReceivedTextHook)
+        ReceivedTextHook(text);
     TerminalUpdate update;
     const bool wasLogging = controller_.Logging();
     const bool shown = controller_.Receive(text, update);

@@ -45,6 +45,9 @@ public:
     void Drain();
     // Received text not drawn yet.
     size_t PendingBytes();
+    // Given each received text on the window's thread, in order, before it is
+    // drawn and whether or not the view is enabled (the plotter reads it).
+    std::function<void(const std::string&)> ReceivedTextHook;
     // TerminalLink: the device link's calls, from any thread.
     void AppendTerminalText(const std::string& text) override { Append(text); }
     void SendFileFinished() override;

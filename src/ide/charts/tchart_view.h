@@ -1,0 +1,85 @@
+#pragma once
+// TChartView: draws the series of a ChartSource as lines, with auto-scaling, pause, zoom and pan with the mouse and a legend that hides a series.
+
+#include <QList>
+#include <QPointF>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+#include "chart/chart_source.h"
+
+class QChart;
+class QChartView;
+class QLineSeries;
+class QTimer;
+class QValueAxis;
+
+// The view takes the source's points on a timer while it is shown (and on
+// Refresh), only when the source's revision moved. Auto-scaling fits both
+// axes to the shown series until the user zooms (the wheel) or pans
+// (dragging with the left button); FitAll or a double-click fits again.
+// Clicking a series' legend entry hides or shows the series.
+class TChartView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRefreshMs = 50;
+
+    explicit TChartView(QWidget* parent = nullptr);
+    ~TChartView() override;
+
+    // The series to draw (not owned; nullptr: none). Its owner sets nullptr before freeing it.
+    void SetSource(const ChartSource* source);
+    // Takes the source's points now, unless paused or nothing changed.
+    void Refresh();
+    // Paused, the view keeps what it draws whatever the source does.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
+    // Auto-scaling again, after a zoom or a pan.
+    void FitAll();
+    bool AutoScaling() const { return autoScale_; }
+    // factor > 1 zooms in, around a point of the plot area (widget coordinates of the canvas).
+    void ZoomAt(QPointF at, double factor);
+    // Moves the shown ranges by a distance in pixels, as dragging the plot does.
+    void PanBy(QPointF pixels);
+    void SetSeriesVisible(int series, bool visible);
+    bool SeriesVisible(int series) const;
+
+    // What is drawn, for the windows that embed the view and their tests.
+    int DrawnSeriesCount() const { return static_cast<int>(series_.size()); }
+    QString DrawnSeriesName(int series) const;
+    QList<QPointF> DrawnPoints(int series) const;
+    QChart* Chart() const { return chart_; }
+    QChartView* Canvas() const { return canvas_; }
+    QValueAxis* AxisX() const { return axisX_; }
+    QValueAxis* AxisY() const { return axisY_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    class MouseCanvas;
+    void TakePoints();
+    void SyncSeries();
+    void RemoveSeries();
+    void Rescale();
+    void ShowMarker(int series);
+
+    const ChartSource* source_ = nullptr;
+    uint64_t drawnRevision_ = 0;
+    bool drawnAny_ = false;
+    bool paused_ = false;
+    bool autoScale_ = true;
+    QChart* chart_ = nullptr;
+    QChartView* canvas_ = nullptr;
+    QValueAxis* axisX_ = nullptr;
+    QValueAxis* axisY_ = nullptr;
+    QTimer* timer_ = nullptr;
+    std::vector<QLineSeries*> series_;
+    // Hidden series by name: they stay hidden when the source starts again.
+    QSet<QString> hidden_;
+    std::vector<ChartPoint> scratch_;
+};
