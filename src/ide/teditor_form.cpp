@@ -61,7 +61,7 @@ TEditorForm::TEditorForm(TEditorFormServices services, QWidget* parent)
     documents_ = std::make_unique<CDocumentManager>(static_cast<CDocumentHost&>(*this), Options, RecentFiles);
     setObjectName(QStringLiteral("EditorForm"));
     setWindowTitle(QLatin1String(kCaption));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/program.png")));
+    setWindowIcon(BundledIcon(QStringLiteral("program")));
     if (services_.prompter) {
         prompter_ = services_.prompter;
     } else {
@@ -213,11 +213,18 @@ void TEditorForm::RunCommand(const std::function<void()>& body)
     }
 }
 
-QIcon TEditorForm::BundledActionIcon(ActionId id)
+QIcon TEditorForm::BundledIcon(const QString& name)
 {
     InitIdeResources();
-    return QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(ActionRowOf(id).icon)));
+    // Every bundled icon is drawn at 32 by 32. Given its size, the icon reads
+    // its file when it is first drawn, not when it is made (reading ~70 files
+    // at the start held up the first window).
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/%1.png").arg(name), QSize(32, 32));
+    return icon;
 }
+
+QIcon TEditorForm::BundledActionIcon(ActionId id) { return BundledIcon(QLatin1String(ActionRowOf(id).icon)); }
 
 QIcon TEditorForm::ThemedActionIcon(ActionId id)
 {
@@ -252,9 +259,9 @@ QIcon TEditorForm::ToolIcon(int image)
 {
     InitIdeResources();
     if (image == kImageProjectSource)
-        return QIcon(QStringLiteral(":/icons/project_source.png"));
+        return BundledIcon(QStringLiteral("project_source"));
     if (image == kImageProjectPage)
-        return QIcon(QStringLiteral(":/icons/project_page.png"));
+        return BundledIcon(QStringLiteral("project_page"));
     return {};
 }
 

@@ -233,6 +233,8 @@ public:
     // first paint (ApplyThemeIcons).
     static QIcon ActionIcon(ActionId id);
     static QIcon BundledActionIcon(ActionId id);
+    // A bundled icon by its file name without ".png".
+    static QIcon BundledIcon(const QString& name);
     // The theme's icon of an action, or a null icon when the theme has none that draws.
     static QIcon ThemedActionIcon(ActionId id);
     void ApplyThemeIcons();
