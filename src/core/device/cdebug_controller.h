@@ -1,0 +1,124 @@
+#pragma once
+// CDebugController: source-level debug control over a program session: breakpoint slots, line steps, step-over arming and where the module stopped.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CTOVLinker;
+class ProgramSession;
+struct tOptions;
+
+// The settings a debug command reads: one instruction a step, and the two traces.
+struct CDebugSettings {
+    bool singleStep = false;          // a step executes one device instruction
+    bool traceStepping = false;       // "Before step", "Step into", "JVM PC" lines
+    bool traceLineTranslate = false;  // "Line = %d tovLine = %d", "Line number translation"
+};
+CDebugSettings DebugSettingsFrom(const tOptions& options);
+
+// One breakpoint: where the module stops, the line that carries the mark, and
+// the document it was set in (the window's own handle, never looked into here).
+struct CBreakpointSlot {
+    uint32_t ImageAddress = 0;
+    int SourceLine = 0;
+    const void* Document = nullptr;
+};
+
+// The one-shot address of a Step Over at a call or a Run to Cursor (0: none).
+struct CTempBreakpoint {
+    uint32_t ImageAddress = 0;
+    const void* Document = nullptr;
+};
+
+// A breakpoint mark to put on or take away.
+struct CMarkChange {
+    const void* Document = nullptr;
+    int line = 0;
+    bool on = false;
+};
+
+// Where the module waits: the source position of its program counter.
+struct CStopPlace {
+    std::string file;
+    int line = 0;
+    int methodPosition = 0;  // J: the pc relative to its method's own code
+    int pc = 0;
+    std::string mnemonic;    // Java mnemonic of the next instruction
+};
+
+class CDebugController {
+public:
+    static constexpr int kSlotCount = 6;
+    // A line step gives up after this many single steps that leave the line unchanged.
+    static constexpr int kStepLimit = 500;
+
+    // The linked program whose debug map the breakpoints and steps use (null: none).
+    void SetLinker(const CTOVLinker* linker) { linker_ = linker; }
+    const CTOVLinker* Linker() const { return linker_; }
+    // The session on the module the commands drive (null: no device link).
+    void SetSession(ProgramSession* session) { session_ = session; }
+    ProgramSession* Session() const { return session_; }
+
+    CDebugSettings settings;
+
+    // --- breakpoints ------------------------------------------------------
+    const std::array<CBreakpointSlot, kSlotCount>& Breakpoints() const { return slots_; }
+    int BreakpointCount() const { return count_; }
+    // The module's breakpoint list is out of date.
+    bool BreakpointsDirty = true;
+    CTempBreakpoint TempBreakpoint;
+
+    // Sets a breakpoint on the breakable line at or after line, or takes away the one
+    // there; a seventh drops the oldest. IDE 20 (no breakable line) changes nothing and
+    // is not raised; other errors (IDE 19: not a source of the program) are.
+    std::vector<CMarkChange> ToggleBreakpointAt(const void* document, const std::string& path, int line);
+    // Forgets every breakpoint and the temporary address.
+    std::vector<CMarkChange> ClearBreakpoints();
+    // Forgets the breakpoints of a document that closes.
+    void ForgetDocument(const void* document);
+    // The file is a source of the linked program.
+    bool IsProgramSource(const std::string& path) const;
+    // Sends the slots' addresses in slot order, and the temporary address once after them.
+    void DownloadBreakpointList();
+
+    // --- run control --------------------------------------------------------
+    int LastPC = 0;
+    // Sends the breakpoint list and lets the module run.
+    void Run();
+    // Breaks into the running program.
+    void Stop();
+    // Starts the program again, held at its first instruction.
+    void Reset();
+    // One instruction (with singleStep) or one source line, into called methods.
+    // The caller shows the new place with UpdateDebug.
+    void StepInto(const std::string& activePath);
+    // As StepInto, but a call is run over: the module runs to the address after it
+    // and the result is true (its stop report brings the display up to date).
+    bool StepOver(const std::string& activePath, const void* activeDocument);
+    // Runs to the breakable line at or after line of the document (one temporary breakpoint).
+    void RunToLine(const void* document, const std::string& path, int line);
+    // Single steps the last line step took on its starting line.
+    int LastStepCount() const { return stepCount_; }
+
+    // Reads where the module stopped and returns that place (with its traces and,
+    // with singleStep, the "[Info] Next instruction" line).
+    CStopPlace UpdateDebug();
+
+private:
+    ProgramSession& RequireSession() const;
+    const CTOVLinker& RequireLinker() const;
+    // Source file and line of pc; false (no error) for a pc without line information.
+    bool PositionOf(int pc, std::string& file, int& line) const;
+    // The line-step loop of Step Into (over = false) and Step Over.
+    bool LineStep(const std::string& activePath, const void* activeDocument, bool over);
+    // Arms the temporary address, sends the list and runs; the address is forgotten again.
+    void RunToAddress(uint32_t address, const void* document);
+
+    const CTOVLinker* linker_ = nullptr;
+    ProgramSession* session_ = nullptr;
+    std::array<CBreakpointSlot, kSlotCount> slots_{};
+    int count_ = 0;
+    int stepCount_ = 0;
+};
