@@ -75,6 +75,8 @@ constexpr CActionRow kActions[kActionCount] = {
     {A::Download, "Download", "Download", "", "Download a tovfile", kProject, "", "download"},
     {A::ResetButton, "ResetButton", "Reset", "", "Reset the Corvane Vorla", kDebug, "", "reset"},
     {A::ShowPlotter, "ShowPlotter", "Plotter", "", "Plot the numbers the program prints", kDebug, "", "plotter"},
+    {A::RunToCursor, "RunToCursor", "Run to Cursor", "F4", "Run the program to the line of the cursor", kDebug, "",
+     "run"},
 };
 
 constexpr bool RowsInIdOrder()

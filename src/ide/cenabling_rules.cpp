@@ -12,7 +12,7 @@ CEnablingResult CEnablingRules::Compute(const CEnablingState& s)
     set(ActionId::MakeProject, !s.hasTab || (s.activeNamed && !s.activeHasProject));
     set(ActionId::SelectProject, s.hasTab && s.activeHasProject);
     set(ActionId::ProjectOptions, s.projectSourceSet);
-    for (ActionId id : {ActionId::Run, ActionId::StepInto, ActionId::StepOver, ActionId::JogInto})
+    for (ActionId id : {ActionId::Run, ActionId::StepInto, ActionId::StepOver, ActionId::JogInto, ActionId::RunToCursor})
         set(id, session && !busy);
     set(ActionId::Stop, session && busy);
     set(ActionId::Reset, session);

@@ -66,6 +66,11 @@ CZORVSource::CZORVSource(QWidget* owner, const QString& path, const CEditorOptio
         setMarginSensitivity(m, true);
     connect(this, &QsciScintilla::marginClicked, this,
             [this](int, int line, Qt::KeyboardModifiers) { emit GutterClicked(line + 1); });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type, const char*, int, int, int, int,
+                                                                 int, int, int) {
+        if (!loading_ && (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+            emit TextEdited();
+    });
 
     markerDefine(QImage(QStringLiteral(":/icons/mark_current.png")).scaled(kMarkWidth, kMarkWidth), mkCurrentLineImage);
     markerDefine(QImage(QStringLiteral(":/icons/mark_breakpoint.png")).scaled(kMarkWidth, kMarkWidth), mkBreakPointImage);
@@ -125,7 +130,9 @@ void CZORVSource::LoadFromFile(const QString& path)
     latin1_ = utf8.hasError();
     if (latin1_)
         text = QString::fromLatin1(bytes);
+    loading_ = true;
     setText(text);
+    loading_ = false;
 }
 
 void CZORVSource::WriteToFile(const QString& path)

@@ -88,6 +88,8 @@ public:
 signals:
     // A click in the gutter on a 1-based line.
     void GutterClicked(int line);
+    // Text was inserted or deleted by editing (not by loading the file).
+    void TextEdited();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -105,6 +107,7 @@ private:
     TJavaHighlighter* highlighter_ = nullptr;
     QFont font_;
     QColor textColor_;
+    bool loading_ = false;  // the file's text goes in: no edit to report
     bool latin1_ = false;  // the file was not UTF-8: write it back byte for byte where it can be
     QMenu* popup_ = nullptr;
 };

@@ -296,8 +296,9 @@ void TEditorForm::CreateMenus()
 
     DebugMenu = bar->addMenu(QStringLiteral("&Debug"));
     DebugMenu->setObjectName(QStringLiteral("DebugMenu"));
-    add(DebugMenu, {A::ToggleBreakpoint, A::Run, A::Stop, A::StepInto, A::StepOver, A::Reset, A::ShowDebugger,
-                    A::ShowMessage, A::ShowPlotter, A::ExitDebugger});
+    // Jog and Run to Cursor sit with the other run commands, where users look for them.
+    add(DebugMenu, {A::ToggleBreakpoint, A::Run, A::RunToCursor, A::Stop, A::StepInto, A::StepOver, A::JogInto,
+                    A::Reset, A::ShowDebugger, A::ShowMessage, A::ShowPlotter, A::ExitDebugger});
 
     HelpMenu = bar->addMenu(QStringLiteral("&Help"));
     HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
@@ -544,6 +545,8 @@ std::unique_ptr<CDocument> TEditorForm::CreateDocument(const std::string& path)
     connect(document.get(), &QsciScintilla::modificationChanged, this, [this] { ScheduleUpdate(); });
     connect(document.get(), &QsciScintilla::cursorPositionChanged, this, [this] { ScheduleUpdate(); });
     connect(document.get(), &CZORVSource::GutterClicked, this, [this](int) { ScheduleUpdate(); });
+    if (DocumentCreatedHook)
+        DocumentCreatedHook(*document);
     return document;
 }
 
@@ -559,7 +562,9 @@ void TEditorForm::DocumentClosing(CDocument& closing)
 {
     // Breakpoints and the execution mark of a closed document would name a
     // document that is gone.
-    const CZORVSource* document = dynamic_cast<CZORVSource*>(&closing);
+    CZORVSource* document = dynamic_cast<CZORVSource*>(&closing);
+    if (document && DocumentClosingHook)
+        DocumentClosingHook(*document);
     if (ExecEditor == document)
         ExecEditor = nullptr;
     int kept = 0;
@@ -570,7 +575,6 @@ void TEditorForm::DocumentClosing(CDocument& closing)
         for (int i = kept; i < BreakpointCount; ++i)
             Breakpoints[i] = {};
         BreakpointCount = kept;
-        BreakpointsDirty = true;
     }
 }
 

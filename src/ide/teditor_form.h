@@ -28,8 +28,9 @@
 //    device link exists and runs; OnFirstIdle runs once at the first idle.
 //    DebugPort() is the serial-port component (the port router) the device
 //    link drives; DebugActive, Jogging, Breakpoints, ExecEditor/ExecLine with
-//    ShowExecLine, ClearExecLineMark and RefreshGutterMarks are the debug
-//    state the marks and the rules read.
+//    ShowExecLine, ClearExecLineMark and RefreshGutterMarks are what the marks
+//    and the rules read. The debug commands (build/tdebug_commands.h) draw
+//    Breakpoints from the core debug controller's slots, which own them.
 //  - Everything here runs on the window's thread, except the status
 //    printers and ClearMessages, which hand over to it.
 
@@ -176,8 +177,6 @@ public:
     bool AnyModified = false;
     bool ChangedSinceBuild = false;
     bool FirstIdle = true;
-    bool BreakpointsDirty = true;
-    int LastPC = 0;
 
     // --- settings shown by the window ----------------------------------
     TJavaHighlighter* JavaHighlighter = nullptr;
@@ -198,6 +197,10 @@ public:
     std::function<void()> DisconnectSerialPortHook;
     // First thing when the window goes, while its port and lists still exist (the session lets go of them).
     std::function<void()> ShutdownHook;
+    // Each new document, once made (the debug commands follow its gutter clicks and edits).
+    std::function<void(CZORVSource&)> DocumentCreatedHook;
+    // A document about to close (the debug commands forget its breakpoints).
+    std::function<void(CZORVSource&)> DocumentClosingHook;
 
     // --- parts of the window -------------------------------------------
     TZORVTabControl* EditorTab = nullptr;

@@ -201,8 +201,7 @@ private slots:
         form->OpenOrActivate(dir->filePath("Lines.java"));
         trigger(ActionId::Debug);
         QVERIFY(waitForJob());
-        QVERIFY2(lines().contains("the debugger window is not available yet"), qPrintable(lines()));
-        QVERIFY(form->DebugActive);
+        QVERIFY2(form->DebugActive, qPrintable(lines()));
         QVERIFY(build->HasDeviceLink());
         // Held at its first instruction, the program prints nothing.
         QTest::qWait(300);

@@ -649,8 +649,8 @@ private slots:
                               "Test Connection", "Make Project", "Select Project", "Project Options...",
                               "Save Desktop", "Global Options..."}));
         QCOMPARE(texts(form->DebugMenu->actions()),
-                 (QStringList{"Breakpoint", "Run", "Stop", "Step Into", "Step Over", "Reset", "Show Debug Window",
-                              "Messages", "Plotter", "Exit Debugger"}));
+                 (QStringList{"Breakpoint", "Run", "Run to Cursor", "Stop", "Step Into", "Step Over", "Jog", "Reset",
+                              "Show Debug Window", "Messages", "Plotter", "Exit Debugger"}));
         QCOMPARE(texts(form->HelpMenu->actions()), (QStringList{"Help", "About..."}));
         QCOMPARE(texts(form->TabMenu->actions()),
                  (QStringList{"Open Class at Cursor", "Cu&t", "&Copy", "&Paste", "Undo", "Compile", "Debug",

@@ -18,6 +18,7 @@
 #include "app/status.h"
 #include "build/link_thread.h"
 #include "build/tcompile_command.h"
+#include "build/tdebug_commands.h"
 #include "build/tprogress_form.h"
 #include "confirm_end_debug.h"
 #include "device/device_link_settings.h"
@@ -187,6 +188,16 @@ bool TBuildCommands::DeviceRunning() const
     return !JobRunning() && JVM && JVM->Link().IsRunning();
 }
 
+ProgramSession* TBuildCommands::Session() const
+{
+    return JobRunning() && !debuggerStarting_ ? nullptr : JVM.get();
+}
+
+const CTOVLinker* TBuildCommands::ProgramLinker() const
+{
+    return (JobRunning() && !debuggerStarting_) || !Linker ? nullptr : Linker->linker.get();
+}
+
 bool TBuildCommands::JobRunning() const { return WorkerThread && !WorkerThread->isFinished(); }
 
 void TBuildCommands::WaitForJob()
@@ -240,7 +251,9 @@ void TBuildCommands::ProgramExecute() { BuildCommand(false); }
 
 void TBuildCommands::DebugExecute() { BuildCommand(true); }
 
-void TBuildCommands::BuildCommand(bool startDebugger)
+void TBuildCommands::ResumeDebugExecute() { BuildCommand(true, true); }
+
+void TBuildCommands::BuildCommand(bool startDebugger, bool skipDownload)
 {
     if (!form_.ActiveEditor())
         return;
@@ -250,14 +263,15 @@ void TBuildCommands::BuildCommand(bool startDebugger)
     CZORVSource* page = form_.ActiveEditor();
     if (!page)
         return;
-    form_.SaveDocument(*page);
+    if (!skipDownload)
+        form_.SaveDocument(*page);
     if (compile_.CompileSourceFile(*page))
         return;
     WaitForJob();
     EndDebug();
     ClearTerminal();
     form_.ChangedSinceBuild = false;
-    StartJob(LinkThread::kBuildAndDownload, startDebugger, false);
+    StartJob(LinkThread::kBuildAndDownload, startDebugger, skipDownload);
 }
 
 void TBuildCommands::DownloadClick()
@@ -371,6 +385,8 @@ void TBuildCommands::EndDebug()
     FreeDeviceLink();
     Linker.reset();
     linkerHeld_ = false;
+    if (debug_)
+        debug_->SessionEnded();
     if (terminal_)
         terminal_->HideTerminal();
     form_.setWindowTitle(QLatin1String(TEditorForm::kCaption));
@@ -423,9 +439,12 @@ void TBuildCommands::DebugPortReceiveData(const uint8_t* data, size_t size)
 
 void TBuildCommands::ClearBreakpoints()
 {
+    if (debug_) {
+        debug_->ClearBreakpoints();
+        return;
+    }
     form_.Breakpoints.fill(TBreakpoint{});
     form_.BreakpointCount = 0;
-    form_.BreakpointsDirty = true;
     form_.RefreshGutterMarks();
 }
 
@@ -577,18 +596,12 @@ void TBuildCommands::FileDownload(LinkThread& job, bool debug)
 
 void TBuildCommands::StartDebuggerSync()
 {
-    try {
-        form_.BreakpointsDirty = true;
-        JVM->SendBreakpoints();
-        form_.BreakpointsDirty = false;
-        // The debugger window comes with the debugger; until then the module
-        // holds the program and the session can be ended or replaced.
-        StatusPrintf("[Info] The program waits at its first instruction; the debugger window is not available yet.");
-        form_.DebugActive = true;
-    } catch (const EError& e) {
-        form_.DebugActive = false;
-        e.Report();
-    }
+    if (!debug_ || !JVM)
+        return;
+    // The job waits for this on the window's thread: the session is the window's meanwhile.
+    debuggerStarting_ = true;
+    debug_->StartDebugger();
+    debuggerStarting_ = false;
 }
 
 void TBuildCommands::JobFinished(bool attached)

@@ -16,6 +16,8 @@ class CZORVSource;
 class LinkThread;
 class QTimer;
 class TCompileCommand;
+class TDebugCommands;
+class CTOVLinker;
 class TEditorForm;
 class TProgressForm;
 
@@ -48,6 +50,10 @@ public:
     void ProgramExecute();
     // Debug: as Program, but the image goes in its debug form and the module waits at the first instruction.
     void DebugExecute();
+    // Resume Debug: as Debug without saving and without the download; the module keeps its program.
+    void ResumeDebugExecute();
+    // The debug commands that draw the session (not owned; null: none).
+    void SetDebugCommands(TDebugCommands* debug) { debug_ = debug; }
     void DownloadClick();
     // Download of a chosen image file, as Download does after its dialog
     // (the IDE opening a .tov file it is given).
@@ -62,6 +68,9 @@ public:
     // --- state -----------------------------------------------------------
     bool HasDeviceLink() const { return linkHeld_; }
     bool HasLinker() const { return linkerHeld_; }
+    // The session and the linked program the window holds; null while a job owns them.
+    ProgramSession* Session() const;
+    const CTOVLinker* ProgramLinker() const;
     // The device link reports the program running (false while a job runs).
     bool DeviceRunning() const;
     bool JobRunning() const;
@@ -97,7 +106,7 @@ private:
     std::unique_ptr<LinkedProgram> LinkCurrent(const std::string& sourcePath, const std::string& classPath);
     void StartJob(int job, bool startDebugger, bool skipDownload);
     // Program and Debug: save, compile, then the job builds, downloads and resets.
-    void BuildCommand(bool startDebugger);
+    void BuildCommand(bool startDebugger, bool skipDownload = false);
     void ClearBreakpoints();
     void FreeDeviceLink();
     // A new device link on the window's port, with the window's link settings.
@@ -107,6 +116,8 @@ private:
     TEditorForm& form_;
     TCompileCommand& compile_;
     TProgressForm* progress_ = nullptr;
+    TDebugCommands* debug_ = nullptr;
+    bool debuggerStarting_ = false;  // the job waits while the debugger starts on the window's thread
     QTimer* pollTimer_ = nullptr;
     TProgramTerminal* terminal_ = nullptr;
     std::unique_ptr<TerminalRelay> relay_;

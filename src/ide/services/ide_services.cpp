@@ -12,6 +12,7 @@
 #include "app/settings_store.h"
 #include "build/tbuild_commands.h"
 #include "build/tcompile_command.h"
+#include "build/tdebug_commands.h"
 #include "teditor_form.h"
 #include "tide_prompter.h"
 #include "identify/identify_command.h"
@@ -166,6 +167,33 @@ TIdeServices InstallIdeServices(TEditorForm& form)
     form.SetActionHandler(A::ShowMessage, [build] { build->ShowMessageExecute(); });
     form.SetActionHandler(A::ResetButton, [build] { build->ToolButton1Click(); });
     form.SetActionHandler(A::TestCon, [build] { build->TestConExecute(); });
+    form.SetActionHandler(A::ResumeDebug, [build] { build->ResumeDebugExecute(); });
+
+    // Debug control: the commands of a debug session, the gutter clicks and the edits.
+    s.debug = new TDebugCommands(form, *build);
+    TDebugCommands* debug = s.debug;
+    build->SetDebugCommands(debug);
+    form.SetActionHandler(A::ToggleBreakpoint, [debug] { debug->ToggleBreakpointExecute(); });
+    form.SetActionHandler(A::Run, [debug] { debug->RunButtonClick(); });
+    form.SetActionHandler(A::RunToCursor, [debug] { debug->RunToCursorExecute(); });
+    form.SetActionHandler(A::Stop, [debug] { debug->StopExecute(); });
+    form.SetActionHandler(A::StepInto, [debug] { debug->StepButtonClick(); });
+    form.SetActionHandler(A::StepOver, [debug] { debug->StepOverExecute(); });
+    form.SetActionHandler(A::JogInto, [debug] { debug->JogIntoExecute(); });
+    form.SetActionHandler(A::Reset, [debug] { debug->ResetExecute(); });
+    form.SetActionHandler(A::ExitDebugger, [debug] { debug->ExitDebuggerExecute(); });
+    auto follow = [f, debug](CZORVSource& document) {
+        QObject::connect(&document, &CZORVSource::GutterClicked, debug,
+                         [f, debug](int line) { f->RunCommand([&] { debug->EditorGutterClick(line); }); });
+        QObject::connect(&document, &CZORVSource::TextEdited, debug,
+                         [debug, page = &document] { debug->EditorMemodummyKeyDown(*page); });
+    };
+    form.DocumentCreatedHook = follow;
+    for (int i = 0; i < form.DocumentCount(); ++i)
+        follow(*form.Document(i));
+    form.DocumentClosingHook = [debug](CZORVSource& document) {
+        debug->Controller().ForgetDocument(&document);
+    };
 
     // Window services.
     form.SetActionHandler(A::SaveDesktop, [f] { SaveDesktop(*f); });

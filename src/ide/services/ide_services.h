@@ -6,6 +6,7 @@
 
 class TBuildCommands;
 class TCompileCommand;
+class TDebugCommands;
 class TEditorForm;
 class TFileDropHandler;
 class TIdentifyForm;
@@ -24,6 +25,7 @@ struct TIdeServices {
     TFileDropHandler* drops = nullptr;
     TCompileCommand* compile = nullptr;
     TBuildCommands* build = nullptr;
+    TDebugCommands* debug = nullptr;
     TIdentifyForm* identify = nullptr;
     TEditorForm* form = nullptr;
 
@@ -36,6 +38,8 @@ struct TIdeServices {
 // commands their handlers: Insert Template, Print, Save Desktop, Find and
 // Replace, Find Again, Show Code Templates, Open Class at Cursor, the four
 // project and options commands, Compile, Link, Program, Download, Messages,
-// the tool-bar Reset, Test Connection, Identify, Help and About; makes the page projects load
+// the tool-bar Reset, Test Connection, Identify, Help and About, Resume Debug
+// and the debug commands (breakpoints, Run, Run to Cursor, Stop, the steps,
+// Jog, Reset, Exit Debugger); makes the page projects load
 // with their documents, and files dropped on the window open.
 TIdeServices InstallIdeServices(TEditorForm& form);

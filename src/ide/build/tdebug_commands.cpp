@@ -1,0 +1,342 @@
+// The window's debug commands over the core debug controller.
+
+#include "build/tdebug_commands.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "app/eerror.h"
+#include "app/options.h"
+#include "app/status.h"
+#include "build/tbuild_commands.h"
+#include "czorv_source.h"
+#include "teditor_form.h"
+#include "tide_prompter.h"
+
+namespace {
+
+const void* Handle(const CZORVSource* document) { return static_cast<const void*>(document); }
+
+CZORVSource* DocumentOf(const void* handle) { return static_cast<CZORVSource*>(const_cast<void*>(handle)); }
+
+// Marks the command as talking to the module while it runs.
+struct Busy {
+    explicit Busy(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Busy() { flag_ = false; }
+    bool& flag_;
+};
+
+}  // namespace
+
+TDebugCommands::TDebugCommands(TEditorForm& form, TBuildCommands& build)
+    : QObject(&form), form_(form), build_(build)
+{
+    connect(form_.JogTimer, &QTimer::timeout, this, &TDebugCommands::JogTimerTimer);
+}
+
+TDebugCommands::~TDebugCommands() = default;
+
+bool TDebugCommands::Bind()
+{
+    controller_.settings = DebugSettingsFrom(Options);
+    controller_.SetLinker(build_.ProgramLinker());
+    controller_.SetSession(build_.Session());
+    return controller_.Session() != nullptr;
+}
+
+std::string TDebugCommands::ActivePath() const
+{
+    const CZORVSource* active = form_.ActiveEditor();
+    return active ? active->FileName() : std::string();
+}
+
+void TDebugCommands::SetCaption(const char* suffix)
+{
+    form_.setWindowTitle(QLatin1String(TEditorForm::kCaption) + QLatin1String(suffix));
+}
+
+// --- the rebuild check -------------------------------------------------------
+
+bool TDebugCommands::RebuildCheck()
+{
+    if (!form_.ChangedSinceBuild)
+        return true;
+    form_.ChangedSinceBuild = false;
+    const QMessageBox::StandardButton answer =
+        form_.Prompter().Question(&form_, QStringLiteral("Information"), QStringLiteral("Souce has been modified. Rebuild?"),
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Help);
+    switch (answer) {
+    case QMessageBox::Yes:
+        // A new build replaces the session; this command has nothing left to drive.
+        form_.AnyModified = false;
+        build_.DebugExecute();
+        return false;
+    case QMessageBox::No:
+        form_.AnyModified = false;
+        return true;
+    case QMessageBox::Help:
+        form_.action(ActionId::OpenHelp)->trigger();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TDebugCommands::EditorMemodummyKeyDown(CZORVSource& document)
+{
+    // Only an edit of the program's own sources puts it out of step with the module.
+    Bind();
+    if (!controller_.IsProgramSource(document.FileName()))
+        return;
+    form_.ChangedSinceBuild = true;
+    if (controller_.BreakpointCount() > 0)
+        ClearBreakpoints();
+    ClearExecLine();
+}
+
+// --- run control ---------------------------------------------------------------
+
+void TDebugCommands::RunButtonClick()
+{
+    form_.ClearMessages();
+    if (!RebuildCheck() || !Bind())
+        return;
+    Busy busy(stepping_);
+    controller_.Run();
+    ClearExecLine();
+    SetCaption(" [Running]");
+}
+
+void TDebugCommands::StopExecute()
+{
+    if (form_.Jogging) {
+        StopJog();
+        return;
+    }
+    if (!Bind())
+        return;
+    Busy busy(stepping_);
+    controller_.Stop();
+    UpdateDebug();
+    SetCaption(" [Stopped]");
+}
+
+void TDebugCommands::StepButtonClick()
+{
+    if (!RebuildCheck() || !Bind())
+        return;
+    Busy busy(stepping_);
+    controller_.StepInto(ActivePath());
+    UpdateDebug();
+}
+
+void TDebugCommands::StepOverExecute()
+{
+    if (!RebuildCheck() || !Bind())
+        return;
+    Busy busy(stepping_);
+    if (controller_.StepOver(ActivePath(), Handle(form_.ActiveEditor()))) {
+        // The module runs the call; its stop report shows where it ended.
+        SetCaption(" [Running]");
+        return;
+    }
+    UpdateDebug();
+}
+
+void TDebugCommands::RunToCursorExecute()
+{
+    form_.ClearMessages();
+    CZORVSource* active = form_.ActiveEditor();
+    if (!active || !RebuildCheck() || !Bind())
+        return;
+    Busy busy(stepping_);
+    controller_.RunToLine(Handle(active), active->FileName(), active->CaretLine());
+    ClearExecLine();
+    SetCaption(" [Running]");
+}
+
+void TDebugCommands::JogIntoExecute()
+{
+    if (!Bind())
+        return;
+    form_.Jogging = true;
+    form_.JogTimer->start();
+}
+
+void TDebugCommands::JogTimerTimer()
+{
+    if (stepping_)
+        return;  // the last step (or its question) is still going on
+    if (!Bind()) {
+        StopJog();
+        return;
+    }
+    // A failed step is reported; the next tick tries again.
+    form_.RunCommand([this] { StepButtonClick(); });
+}
+
+void TDebugCommands::StopJog()
+{
+    form_.Jogging = false;
+    if (form_.JogTimer)
+        form_.JogTimer->stop();
+}
+
+void TDebugCommands::ResetExecute()
+{
+    StopExecute();
+    if (!Bind())
+        return;
+    Busy busy(stepping_);
+    controller_.Reset();
+    UpdateDebug();
+}
+
+void TDebugCommands::ShowDebuggerExecute()
+{
+    if (DebuggerWindow.Show)
+        DebuggerWindow.Show();
+}
+
+void TDebugCommands::ExitDebuggerExecute() { build_.EndDebug(); }
+
+// --- the display ---------------------------------------------------------------
+
+void TDebugCommands::UpdateDebug()
+{
+    if (!Bind())
+        return;
+    const CStopPlace place = controller_.UpdateDebug();
+    ShowExecLineAt(place.file, place.line);
+    if (DebuggerWindow.Refresh)
+        DebuggerWindow.Refresh(place.methodPosition);
+}
+
+void TDebugCommands::RefreshDebugDisplay()
+{
+    try {
+        UpdateDebug();
+        if (form_.windowTitle().endsWith(QLatin1String(" [Running]")))
+            SetCaption(" [Stopped]");
+    } catch (const EError& e) {
+        e.Report();
+    }
+}
+
+void TDebugCommands::ShowExecLineAt(const std::string& file, int line)
+{
+    ClearExecLine();
+    // A file that is neither open nor on disk (a class of the library without its
+    // source) gets no mark, rather than the mark on that line of another document.
+    if (form_.Documents().Find(file) < 0 && !QFileInfo::exists(QString::fromStdString(file))) {
+        DebugPrintf("Counldn't find file '%s'", file.c_str());
+        return;
+    }
+    try {
+        form_.OpenOrActivate(QString::fromStdString(file));
+    } catch (const EError&) {
+        DebugPrintf("Counldn't find file '%s'", file.c_str());
+        return;
+    }
+    CZORVSource* document = form_.ActiveEditor();
+    if (!document || form_.Documents().Find(file) != form_.TabOf(document)) {
+        DebugPrintf("Counldn't find file '%s'", file.c_str());
+        return;
+    }
+    form_.ShowExecLine(document, line);
+}
+
+void TDebugCommands::ClearExecLine()
+{
+    CZORVSource* document = form_.ExecEditor;
+    if (!document)
+        return;
+    form_.ClearExecLineMark(document);
+    // The execution mark covered a breakpoint's colour on that line.
+    for (int i = 0; i < controller_.BreakpointCount(); ++i) {
+        const CBreakpointSlot& slot = controller_.Breakpoints()[i];
+        if (slot.Document == Handle(document) && slot.SourceLine == document->ExecLine)
+            document->MarkLine(slot.SourceLine, "BreakPoint", true);
+    }
+    form_.ExecEditor = nullptr;
+}
+
+// --- breakpoints ---------------------------------------------------------------
+
+void TDebugCommands::ToggleBreakpointExecute()
+{
+    if (CZORVSource* active = form_.ActiveEditor())
+        ToggleBreakpointAt(active->CaretLine());
+}
+
+void TDebugCommands::EditorGutterClick(int line) { ToggleBreakpointAt(line); }
+
+void TDebugCommands::ToggleBreakpointAt(int line)
+{
+    Bind();
+    CZORVSource* active = form_.ActiveEditor();
+    if (!controller_.Linker() || !active)
+        return;
+    ApplyMarks(controller_.ToggleBreakpointAt(Handle(active), active->FileName(), line));
+}
+
+void TDebugCommands::ClearBreakpoints()
+{
+    ApplyMarks(controller_.ClearBreakpoints());
+    ClearExecLine();
+}
+
+void TDebugCommands::ApplyMarks(const std::vector<CMarkChange>& marks)
+{
+    for (const CMarkChange& mark : marks) {
+        CZORVSource* document = DocumentOf(mark.Document);
+        // A slot may name a document that has closed since.
+        if (form_.TabOf(document) >= 0)
+            document->MarkLine(mark.line, "BreakPoint", mark.on);
+    }
+    DrawBreakpoints();
+}
+
+void TDebugCommands::DrawBreakpoints()
+{
+    form_.Breakpoints.fill(TBreakpoint{});
+    for (int i = 0; i < controller_.BreakpointCount(); ++i) {
+        const CBreakpointSlot& slot = controller_.Breakpoints()[i];
+        form_.Breakpoints[i] = {slot.ImageAddress, slot.SourceLine, DocumentOf(slot.Document)};
+    }
+    form_.BreakpointCount = controller_.BreakpointCount();
+    form_.RefreshGutterMarks();
+}
+
+// --- the session's start and end -------------------------------------------------
+
+void TDebugCommands::StartDebugger()
+{
+    try {
+        if (!Bind())
+            return;
+        controller_.Session()->SetDebugDisplay(this);
+        controller_.BreakpointsDirty = true;
+        controller_.DownloadBreakpointList();
+        if (DebuggerWindow.Start)
+            DebuggerWindow.Start();
+        form_.DebugActive = true;
+        UpdateDebug();
+    } catch (const EError& e) {
+        form_.DebugActive = false;
+        if (DebuggerWindow.Hide)
+            DebuggerWindow.Hide();
+        e.Report();
+    }
+}
+
+void TDebugCommands::SessionEnded()
+{
+    StopJog();
+    if (DebuggerWindow.Hide)
+        DebuggerWindow.Hide();
+    controller_.SetSession(nullptr);
+    controller_.SetLinker(nullptr);
+}

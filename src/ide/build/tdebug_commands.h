@@ -1,0 +1,83 @@
+#pragma once
+// TDebugCommands: the window's debug commands; forwards to the core debug controller and draws its marks and captions.
+
+#include <QObject>
+#include <functional>
+#include <string>
+
+#include "device/cdebug_controller.h"
+#include "device/sxcomm_links.h"
+
+class CZORVSource;
+class TBuildCommands;
+class TEditorForm;
+
+// The debugger window as the debug commands drive it; each may stay empty.
+struct TDebuggerWindowHooks {
+    std::function<void()> Start;                  // show it and bind it to the device link
+    std::function<void(int methodPosition)> Refresh;  // rebuild its trees where the module waits
+    std::function<void()> Show;
+    std::function<void()> Hide;
+};
+
+// Run, Stop, the steps, jog, Reset, breakpoints, Run to Cursor and Exit Debugger.
+// The logic is the controller's; this class asks the rebuild question, moves the
+// marks, sets the caption and hands the debugger window its refresh.
+class TDebugCommands : public QObject, public DebugDisplayLink {
+    Q_OBJECT
+public:
+    TDebugCommands(TEditorForm& form, TBuildCommands& build);
+    ~TDebugCommands() override;
+
+    CDebugController& Controller() { return controller_; }
+    TDebuggerWindowHooks DebuggerWindow;
+
+    // --- action handlers -------------------------------------------------
+    void RunButtonClick();
+    void StopExecute();
+    void StepButtonClick();
+    void StepOverExecute();
+    void JogIntoExecute();
+    void JogTimerTimer();
+    void ResetExecute();
+    void ToggleBreakpointExecute();
+    void EditorGutterClick(int line);
+    void ShowDebuggerExecute();
+    void ExitDebuggerExecute();
+    void RunToCursorExecute();
+
+    // --- operations --------------------------------------------------------
+    // Reads where the module stopped and shows it: the execution mark, the debugger window.
+    void UpdateDebug();
+    void ToggleBreakpointAt(int line);
+    void ClearBreakpoints();
+    void ShowExecLineAt(const std::string& file, int line);
+    void ClearExecLine();
+    void StopJog() override;
+    // The debugger start after a debug download (on the window's thread).
+    void StartDebugger();
+    // The session ended: jog stops, the debugger window goes.
+    void SessionEnded();
+    // A document of the linked program was edited: the breakpoints and the
+    // execution mark no longer fit it, and the next run asks to rebuild.
+    void EditorMemodummyKeyDown(CZORVSource& document);
+    // The rebuild question; false when the command must end.
+    bool RebuildCheck();
+
+    // DebugDisplayLink: the module reported a stop.
+    void RefreshDebugDisplay() override;
+
+private:
+    // Points the controller at the program and the session the window holds now.
+    bool Bind();
+    void ApplyMarks(const std::vector<CMarkChange>& marks);
+    // Copies the slots to the window's breakpoint marks and repaints the gutters.
+    void DrawBreakpoints();
+    std::string ActivePath() const;
+    void SetCaption(const char* suffix);
+
+    TEditorForm& form_;
+    TBuildCommands& build_;
+    CDebugController controller_;
+    bool stepping_ = false;  // a command talks to the module (the jog timer waits)
+};

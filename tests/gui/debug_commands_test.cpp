@@ -1,0 +1,305 @@
+// The window's debug commands on the virtual module: breakpoints, Run, the steps, Reset, Run to Cursor and the rebuild question.
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/options.h"
+#include "build/tbuild_commands.h"
+#include "build/tdebug_commands.h"
+#include "czorv_source.h"
+#include "debug_port.h"
+#include "ide_test_support.h"
+#include "services/ide_services.h"
+#include "teditor_form.h"
+#include "tstatus_list.h"
+
+namespace {
+
+// The terminal as the build commands see it.
+class TerminalSink : public TProgramTerminal {
+public:
+    QString text;
+    void AppendTerminalText(const std::string& t) override { text += QString::fromStdString(t); }
+    void ClearTerminal() override { text.clear(); }
+    void ShowTerminal() override {}
+};
+
+// Calls, a comment line, a one-line loop of three turns and plain statements; no class
+// with a static initialiser, so that the first step starts in main itself.
+const char* const kStepper =
+    "public class Stepper {\n"                          // 1
+    "    static int total;\n"                           // 2
+    "\n"                                                // 3
+    "    static void add(int n) {\n"                    // 4
+    "        total = total + n;\n"                      // 5
+    "    }\n"                                           // 6
+    "\n"                                                // 7
+    "    public static void main() {\n"                 // 8
+    "        int i = 0;\n"                              // 9
+    "        // the loop below turns three times\n"     // 10
+    "        add(2);\n"                                 // 11
+    "        for (i = 0; i < 3; i++) total++;\n"        // 12
+    "        add(3);\n"                                 // 13
+    "        total = total * 2;\n"                      // 14
+    "        total = total - 1;\n"                      // 15
+    "        i = total;\n"                              // 16
+    "        total = i + 1;\n"                          // 17
+    "    }\n"                                           // 18
+    "}\n";
+
+const char* const kSpinner =
+    "public class Spinner {\n"
+    "    public static void main() {\n"
+    "        int n = 0;\n"
+    "        while (true) n++;\n"  // 4
+    "    }\n"
+    "}\n";
+
+}  // namespace
+
+class DebugCommandsTest : public QObject {
+    Q_OBJECT
+    TestSettings settings;
+    TestPrompter prompter;
+    TerminalSink terminal;
+    std::unique_ptr<TEditorForm> form;
+    TBuildCommands* build = nullptr;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    void trigger(ActionId id)
+    {
+        form->ActionList1Update();
+        QAction* a = form->action(id);
+        QVERIFY2(a->isEnabled(), a->objectName().toLatin1());
+        a->trigger();
+    }
+    QString lines() const { return form->StatusList->Lines().join('\n'); }
+    CZORVSource* page() const { return form->ActiveEditor(); }
+    int execLine() const { return form->ExecEditor ? form->ExecLine : 0; }
+    bool waitForExecLine(int line) { return QTest::qWaitFor([&] { return execLine() == line; }, 20000); }
+
+    // Opens the program and starts the debugger on it.
+    void debug(const QString& name, const char* text)
+    {
+        QFile f(dir->filePath(name + ".java"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        form->OpenOrActivate(dir->filePath(name + ".java"));
+        trigger(ActionId::Debug);
+        QVERIFY(QTest::qWaitFor([&] { return !build->JobRunning(); }, 60000));
+        QVERIFY2(form->DebugActive, qPrintable(lines()));
+    }
+    void caretTo(int line)
+    {
+        page()->SetCaret(1, line);
+        QCOMPARE(page()->CaretLine(), line);
+    }
+    // A click in the breakpoint gutter beside a line, as a person makes it.
+    void clickGutter(int line)
+    {
+        const long pos = page()->positionFromLineIndex(line - 1, 0);
+        const int y = static_cast<int>(page()->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) +
+                      page()->textHeight(line - 1) / 2;
+        QTest::mouseClick(page()->viewport(), Qt::LeftButton, {}, QPoint(18, y));
+    }
+    std::vector<int> breakpointLines() const
+    {
+        std::vector<int> out;
+        for (int i = 0; i < form->BreakpointCount; ++i)
+            out.push_back(form->Breakpoints[i].line);
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        Options.CompilerPath = CORVANE_BIN_DIR "/corvane-javac";
+        Options.ClassPath = CORVANE_LIB_DIR;
+        Options.NumValidPorts = 1;
+        Options.ValidPorts[0] = 1;
+        Options.DebugPort = 0;
+        Options.debugComLevel = 0;
+        Options.SingleStep = false;
+        prompter = {};
+        terminal = {};
+        TEditorFormServices s;
+        s.prompter = &prompter;
+        form = std::make_unique<TEditorForm>(s);
+        build = InstallIdeServices(*form).build;
+        build->SetTerminal(&terminal);
+        form->SetDebugPort(MakeDebugPort());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup()
+    {
+        build->WaitForJob();
+        form.reset();
+        build = nullptr;
+    }
+
+    void debugStopsOnTheFirstLineOfMain()
+    {
+        debug("Stepper", kStepper);
+        QCOMPARE(form->ExecEditor, page());
+        QCOMPARE(form->ExecLine, 9);
+        QVERIFY(page()->HasMarker(9, CZORVSource::mkCurrentLineImage));
+        QVERIFY(page()->HasMarker(9, CZORVSource::mkCurrentLineLine));
+        QVERIFY2(!lines().contains("not available"), qPrintable(lines()));
+        // Exit Debugger ends the session.
+        trigger(ActionId::ExitDebugger);
+        QVERIFY(!form->DebugActive);
+        QVERIFY(!build->HasDeviceLink());
+        QCOMPARE(form->ExecEditor, nullptr);
+        QVERIFY(!page()->HasMarker(9, CZORVSource::mkCurrentLineImage));
+    }
+
+    void aBreakpointInACalledMethodStopsTheRun()
+    {
+        debug("Stepper", kStepper);
+        clickGutter(5);
+        QCOMPARE(breakpointLines(), std::vector<int>{5});
+        QVERIFY(page()->HasMarker(5, CZORVSource::mkBreakPointImage));
+        trigger(ActionId::Run);
+        QVERIFY2(waitForExecLine(5), qPrintable(lines()));
+        QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE [Stopped]"));
+        // Run again: the second call stops there too, then the program runs to its end.
+        trigger(ActionId::Run);
+        QVERIFY(waitForExecLine(5));
+        clickGutter(5);
+        QVERIFY(breakpointLines().empty());
+        trigger(ActionId::Run);
+        QVERIFY(QTest::qWaitFor([&] { return !build->DeviceRunning(); }, 20000));
+        QVERIFY(execLine() != 5);
+    }
+
+    void stepOverACallArrivesOnTheNextLine()
+    {
+        debug("Stepper", kStepper);
+        trigger(ActionId::StepInto);
+        QCOMPARE(execLine(), 11);
+        trigger(ActionId::StepOver);
+        QVERIFY2(waitForExecLine(12), qPrintable(lines()));
+        // Step Into on the loop line: three turns, then the following line.
+        trigger(ActionId::StepInto);
+        QCOMPARE(execLine(), 13);
+        trigger(ActionId::StepInto);
+        QCOMPARE(execLine(), 5);
+    }
+
+    void anEndlessOneLineLoopGivesUp()
+    {
+        debug("Spinner", kSpinner);
+        trigger(ActionId::StepInto);
+        QCOMPARE(execLine(), 4);
+        trigger(ActionId::StepInto);
+        QVERIFY2(lines().contains("IDE-0026") && lines().contains("Aborting a possible endless loop."),
+                 qPrintable(lines()));
+        QCOMPARE(execLine(), 4);
+    }
+
+    void togglingACommentLineMarksTheNextCodeLine()
+    {
+        debug("Stepper", kStepper);
+        caretTo(10);
+        trigger(ActionId::ToggleBreakpoint);
+        QCOMPARE(breakpointLines(), std::vector<int>{11});
+        QVERIFY(page()->HasMarker(11, CZORVSource::mkBreakPointImage));
+        QVERIFY(page()->HasMarker(11, CZORVSource::mkBreakPointLine));
+        caretTo(10);
+        trigger(ActionId::ToggleBreakpoint);
+        QVERIFY(breakpointLines().empty());
+        QVERIFY(!page()->HasMarker(11, CZORVSource::mkBreakPointImage));
+        QVERIFY(!page()->HasMarker(11, CZORVSource::mkBreakPointLine));
+    }
+
+    void sevenBreakpointsKeepTheNewestSix()
+    {
+        debug("Stepper", kStepper);
+        for (int line : {9, 11, 12, 13, 14, 15, 16})
+            clickGutter(line);
+        QCOMPARE(breakpointLines(), (std::vector<int>{16, 15, 14, 13, 12, 11}));
+        QVERIFY(!page()->HasMarker(9, CZORVSource::mkBreakPointImage));
+        QVERIFY(!page()->HasMarker(9, CZORVSource::mkBreakPointLine));
+        // The newest six reach the module: Run stops at the first of them.
+        trigger(ActionId::Run);
+        QVERIFY(waitForExecLine(11));
+    }
+
+    void resetPutsTheMarkOnTheFirstLine()
+    {
+        debug("Stepper", kStepper);
+        trigger(ActionId::StepInto);
+        trigger(ActionId::StepInto);
+        QCOMPARE(execLine(), 5);
+        trigger(ActionId::Reset);
+        QCOMPARE(execLine(), 9);
+        QVERIFY(!page()->HasMarker(5, CZORVSource::mkCurrentLineImage));
+    }
+
+    void runToCursorStopsAtTheCaretsLine()
+    {
+        debug("Stepper", kStepper);
+        caretTo(16);
+        trigger(ActionId::RunToCursor);
+        QVERIFY2(waitForExecLine(16), qPrintable(lines()));
+        QVERIFY(breakpointLines().empty());
+        QCOMPARE(form->action(ActionId::RunToCursor)->shortcut(), QKeySequence(Qt::Key_F4));
+        // The temporary stop is gone: Run goes to the end.
+        trigger(ActionId::Run);
+        QVERIFY(QTest::qWaitFor([&] { return !build->DeviceRunning(); }, 20000));
+        QVERIFY(execLine() != 16);
+    }
+
+    void jogStepsUntilStop()
+    {
+        debug("Stepper", kStepper);
+        trigger(ActionId::JogInto);
+        QVERIFY(form->Jogging);
+        QVERIFY(QTest::qWaitFor([&] { return execLine() >= 13; }, 20000));
+        trigger(ActionId::Stop);
+        QVERIFY(!form->Jogging);
+        QVERIFY(!form->JogTimer->isActive());
+        const int stoppedAt = execLine();
+        QTest::qWait(100);
+        QCOMPARE(execLine(), stoppedAt);
+    }
+
+    void editingTheSourceAsksBeforeTheNextRun()
+    {
+        debug("Stepper", kStepper);
+        clickGutter(14);
+        trigger(ActionId::StepInto);
+        QCOMPARE(execLine(), 11);
+        page()->setFocus();
+        caretTo(17);
+        QTest::keyClicks(page(), "  ");
+        // The edit takes the marks away.
+        QVERIFY(breakpointLines().empty());
+        QCOMPARE(form->ExecEditor, nullptr);
+        QVERIFY(!page()->HasMarker(11, CZORVSource::mkCurrentLineLine));
+
+        // Cancel: nothing runs.
+        prompter.questionAnswers = {QMessageBox::Cancel};
+        trigger(ActionId::Run);
+        QCOMPARE(prompter.questions, QStringList{"Information: Souce has been modified. Rebuild?"});
+        QVERIFY(form->windowTitle() != QString("Corvane Vorla IDE [Running]"));
+
+        // Another edit asks again; Yes builds and debugs the edited source anew.
+        QTest::keyClicks(page(), " ");
+        prompter.questionAnswers = {QMessageBox::Yes};
+        trigger(ActionId::StepInto);
+        QCOMPARE(prompter.questions.size(), 2);
+        QVERIFY(QTest::qWaitFor([&] { return !build->JobRunning() && form->DebugActive; }, 60000));
+        QCOMPARE(execLine(), 9);
+        QVERIFY(!page()->isModified());
+        QVERIFY(!form->ChangedSinceBuild);
+    }
+};
+
+QTEST_MAIN(DebugCommandsTest)
+#include "debug_commands_test.moc"
