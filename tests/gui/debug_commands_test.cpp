@@ -9,6 +9,8 @@
 #include "build/tbuild_commands.h"
 #include "build/tdebug_commands.h"
 #include "czorv_source.h"
+#include "debugger/debug_view_link.h"
+#include "device/tsxcomm.h"
 #include "debug_port.h"
 #include "ide_test_support.h"
 #include "services/ide_services.h"
@@ -57,6 +59,18 @@ const char* const kSpinner =
     "    }\n"
     "}\n";
 
+// The debugger window as debug control sees it, recording what it is told.
+class RecordingView : public DebugViewLink {
+public:
+    QStringList calls;
+    void Start(TSXComm&, const LinkedProgram& program) override
+    {
+        calls << QString("start %1").arg(program.image.empty() ? "empty" : "image");
+    }
+    void Refresh(int javaPos) override { calls << QString("refresh %1").arg(javaPos); }
+    void Hide() override { calls << "hide"; }
+};
+
 }  // namespace
 
 class DebugCommandsTest : public QObject {
@@ -66,6 +80,7 @@ class DebugCommandsTest : public QObject {
     TerminalSink terminal;
     std::unique_ptr<TEditorForm> form;
     TBuildCommands* build = nullptr;
+    TDebugCommands* debugCommands = nullptr;
     std::unique_ptr<QTemporaryDir> dir;
 
     void trigger(ActionId id)
@@ -129,7 +144,9 @@ private slots:
         TEditorFormServices s;
         s.prompter = &prompter;
         form = std::make_unique<TEditorForm>(s);
-        build = InstallIdeServices(*form).build;
+        const TIdeServices services = InstallIdeServices(*form);
+        build = services.build;
+        debugCommands = services.debug;
         build->SetTerminal(&terminal);
         form->SetDebugPort(MakeDebugPort());
         form->show();
@@ -144,18 +161,31 @@ private slots:
 
     void debugStopsOnTheFirstLineOfMain()
     {
+        RecordingView view;
+        int shown = 0;
+        debugCommands->SetDebuggerWindow(&view, [&] { ++shown; });
         debug("Stepper", kStepper);
+        // The build ends any earlier session first, which hides the window.
+        QCOMPARE(view.calls, (QStringList{"hide", "start image", "refresh 0"}));
+        QCOMPARE(shown, 1);
         QCOMPARE(form->ExecEditor, page());
         QCOMPARE(form->ExecLine, 9);
         QVERIFY(page()->HasMarker(9, CZORVSource::mkCurrentLineImage));
         QVERIFY(page()->HasMarker(9, CZORVSource::mkCurrentLineLine));
         QVERIFY2(!lines().contains("not available"), qPrintable(lines()));
         // Exit Debugger ends the session.
+        trigger(ActionId::StepInto);
+        QCOMPARE(view.calls.size(), 4);
+        QVERIFY(view.calls[3].startsWith("refresh ") && view.calls[3] != "refresh 0");
+        trigger(ActionId::ShowDebugger);
+        QCOMPARE(shown, 2);
         trigger(ActionId::ExitDebugger);
+        QCOMPARE(view.calls.last(), QString("hide"));
         QVERIFY(!form->DebugActive);
         QVERIFY(!build->HasDeviceLink());
         QCOMPARE(form->ExecEditor, nullptr);
-        QVERIFY(!page()->HasMarker(9, CZORVSource::mkCurrentLineImage));
+        QVERIFY(!page()->HasMarker(11, CZORVSource::mkCurrentLineImage));
+        debugCommands->SetDebuggerWindow(nullptr, {});
     }
 
     void aBreakpointInACalledMethodStopsTheRun()

@@ -12,6 +12,8 @@
 #include "app/status.h"
 #include "build/tbuild_commands.h"
 #include "czorv_source.h"
+#include "debugger/debug_view_link.h"
+#include "device/program_session.h"
 #include "teditor_form.h"
 #include "tide_prompter.h"
 
@@ -194,10 +196,17 @@ void TDebugCommands::ResetExecute()
     UpdateDebug();
 }
 
+void TDebugCommands::SetDebuggerWindow(DebugViewLink* view, std::function<void()> show)
+{
+    view_ = view;
+    showView_ = std::move(show);
+    form_.SetActionHandler(ActionId::ShowDebugger, [this] { ShowDebuggerExecute(); });
+}
+
 void TDebugCommands::ShowDebuggerExecute()
 {
-    if (DebuggerWindow.Show)
-        DebuggerWindow.Show();
+    if (showView_)
+        showView_();
 }
 
 void TDebugCommands::ExitDebuggerExecute() { build_.EndDebug(); }
@@ -210,8 +219,8 @@ void TDebugCommands::UpdateDebug()
         return;
     const CStopPlace place = controller_.UpdateDebug();
     ShowExecLineAt(place.file, place.line);
-    if (DebuggerWindow.Refresh)
-        DebuggerWindow.Refresh(place.methodPosition);
+    if (view_)
+        view_->Refresh(place.methodPosition);
 }
 
 void TDebugCommands::RefreshDebugDisplay()
@@ -320,14 +329,18 @@ void TDebugCommands::StartDebugger()
         controller_.Session()->SetDebugDisplay(this);
         controller_.BreakpointsDirty = true;
         controller_.DownloadBreakpointList();
-        if (DebuggerWindow.Start)
-            DebuggerWindow.Start();
+        if (view_) {
+            ProgramSession& session = *controller_.Session();
+            view_->Start(session.Link(), session.Program());
+            if (showView_)
+                showView_();
+        }
         form_.DebugActive = true;
         UpdateDebug();
     } catch (const EError& e) {
         form_.DebugActive = false;
-        if (DebuggerWindow.Hide)
-            DebuggerWindow.Hide();
+        if (view_)
+            view_->Hide();
         e.Report();
     }
 }
@@ -335,8 +348,8 @@ void TDebugCommands::StartDebugger()
 void TDebugCommands::SessionEnded()
 {
     StopJog();
-    if (DebuggerWindow.Hide)
-        DebuggerWindow.Hide();
+    if (view_)
+        view_->Hide();
     controller_.SetSession(nullptr);
     controller_.SetLinker(nullptr);
 }

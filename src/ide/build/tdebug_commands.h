@@ -9,16 +9,9 @@
 #include "device/sxcomm_links.h"
 
 class CZORVSource;
+class DebugViewLink;
 class TBuildCommands;
 class TEditorForm;
-
-// The debugger window as the debug commands drive it; each may stay empty.
-struct TDebuggerWindowHooks {
-    std::function<void()> Start;                  // show it and bind it to the device link
-    std::function<void(int methodPosition)> Refresh;  // rebuild its trees where the module waits
-    std::function<void()> Show;
-    std::function<void()> Hide;
-};
 
 // Run, Stop, the steps, jog, Reset, breakpoints, Run to Cursor and Exit Debugger.
 // The logic is the controller's; this class asks the rebuild question, moves the
@@ -30,7 +23,10 @@ public:
     ~TDebugCommands() override;
 
     CDebugController& Controller() { return controller_; }
-    TDebuggerWindowHooks DebuggerWindow;
+    // The debugger window: bound at the debugger's start, refreshed at each stop,
+    // hidden at the session's end; show brings it up (Show Debug Window, the start).
+    // Until one is given the debugger runs without it and Show Debug Window stays unavailable.
+    void SetDebuggerWindow(DebugViewLink* view, std::function<void()> show);
 
     // --- action handlers -------------------------------------------------
     void RunButtonClick();
@@ -79,5 +75,7 @@ private:
     TEditorForm& form_;
     TBuildCommands& build_;
     CDebugController controller_;
+    DebugViewLink* view_ = nullptr;
+    std::function<void()> showView_;
     bool stepping_ = false;  // a command talks to the module (the jog timer waits)
 };
