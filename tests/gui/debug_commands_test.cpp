@@ -10,6 +10,8 @@
 #include "build/tdebug_commands.h"
 #include "czorv_source.h"
 #include "debugger/debug_view_link.h"
+#include "debugger/debugger_window.h"
+#include "debugger/tdata_view_form.h"
 #include "device/tsxcomm.h"
 #include "debug_port.h"
 #include "ide_test_support.h"
@@ -186,6 +188,16 @@ private slots:
         QCOMPARE(form->ExecEditor, nullptr);
         QVERIFY(!page()->HasMarker(11, CZORVSource::mkCurrentLineImage));
         debugCommands->SetDebuggerWindow(nullptr, {});
+    }
+
+    void theWindowsDebuggerDockShowsAtTheStartAndHidesAtTheEnd()
+    {
+        TDataViewForm* dock = InstallDebuggerWindow(*form);
+        debug("Stepper", kStepper);
+        QVERIFY(dock->isVisible());
+        QCOMPARE(execLine(), 9);
+        trigger(ActionId::ExitDebugger);
+        QVERIFY(!dock->isVisible());
     }
 
     void aBreakpointInACalledMethodStopsTheRun()

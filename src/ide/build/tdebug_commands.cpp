@@ -13,6 +13,7 @@
 #include "build/tbuild_commands.h"
 #include "czorv_source.h"
 #include "debugger/debug_view_link.h"
+#include "debugger/tdata_view_form.h"
 #include "device/program_session.h"
 #include "teditor_form.h"
 #include "tide_prompter.h"
@@ -203,11 +204,25 @@ void TDebugCommands::SetDebuggerWindow(DebugViewLink* view, std::function<void()
     form_.SetActionHandler(ActionId::ShowDebugger, [this] { ShowDebuggerExecute(); });
 }
 
-void TDebugCommands::ShowDebuggerExecute()
+DebugViewLink* TDebugCommands::View() const
 {
-    if (showView_)
-        showView_();
+    if (view_)
+        return view_;
+    return form_.DataViewForm;
 }
+
+void TDebugCommands::ShowView()
+{
+    if (view_) {
+        if (showView_)
+            showView_();
+    } else if (form_.DataViewForm) {
+        form_.DataViewForm->show();
+        form_.DataViewForm->raise();
+    }
+}
+
+void TDebugCommands::ShowDebuggerExecute() { ShowView(); }
 
 void TDebugCommands::ExitDebuggerExecute() { build_.EndDebug(); }
 
@@ -219,8 +234,8 @@ void TDebugCommands::UpdateDebug()
         return;
     const CStopPlace place = controller_.UpdateDebug();
     ShowExecLineAt(place.file, place.line);
-    if (view_)
-        view_->Refresh(place.methodPosition);
+    if (DebugViewLink* view = View())
+        view->Refresh(place.methodPosition);
 }
 
 void TDebugCommands::RefreshDebugDisplay()
@@ -329,18 +344,17 @@ void TDebugCommands::StartDebugger()
         controller_.Session()->SetDebugDisplay(this);
         controller_.BreakpointsDirty = true;
         controller_.DownloadBreakpointList();
-        if (view_) {
+        if (DebugViewLink* view = View()) {
             ProgramSession& session = *controller_.Session();
-            view_->Start(session.Link(), session.Program());
-            if (showView_)
-                showView_();
+            view->Start(session.Link(), session.Program());
+            ShowView();
         }
         form_.DebugActive = true;
         UpdateDebug();
     } catch (const EError& e) {
         form_.DebugActive = false;
-        if (view_)
-            view_->Hide();
+        if (DebugViewLink* view = View())
+            view->Hide();
         e.Report();
     }
 }
@@ -348,8 +362,8 @@ void TDebugCommands::StartDebugger()
 void TDebugCommands::SessionEnded()
 {
     StopJog();
-    if (view_)
-        view_->Hide();
+    if (DebugViewLink* view = View())
+        view->Hide();
     controller_.SetSession(nullptr);
     controller_.SetLinker(nullptr);
 }

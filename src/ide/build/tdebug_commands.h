@@ -25,7 +25,8 @@ public:
     CDebugController& Controller() { return controller_; }
     // The debugger window: bound at the debugger's start, refreshed at each stop,
     // hidden at the session's end; show brings it up (Show Debug Window, the start).
-    // Until one is given the debugger runs without it and Show Debug Window stays unavailable.
+    // Without one given here the window's own debugger dock (DataViewForm) serves,
+    // once it is made; without either the debugger runs without a window.
     void SetDebuggerWindow(DebugViewLink* view, std::function<void()> show);
 
     // --- action handlers -------------------------------------------------
@@ -70,6 +71,8 @@ private:
     // Copies the slots to the window's breakpoint marks and repaints the gutters.
     void DrawBreakpoints();
     std::string ActivePath() const;
+    DebugViewLink* View() const;
+    void ShowView();
     void SetCaption(const char* suffix);
 
     TEditorForm& form_;
