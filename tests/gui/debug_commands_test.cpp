@@ -242,6 +242,19 @@ private slots:
         QVERIFY2(lines().contains("IDE-0026") && lines().contains("Aborting a possible endless loop."),
                  qPrintable(lines()));
         QCOMPARE(execLine(), 4);
+
+        // Run it, then break in: Stop is the one command while it runs.
+        trigger(ActionId::Run);
+        QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE [Running]"));
+        QCOMPARE(form->ExecEditor, nullptr);
+        form->ActionList1Update();
+        QVERIFY(!form->action(ActionId::StepInto)->isEnabled());
+        QVERIFY(!form->action(ActionId::Run)->isEnabled());
+        trigger(ActionId::Stop);
+        QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE [Stopped]"));
+        QCOMPARE(execLine(), 4);
+        form->ActionList1Update();
+        QVERIFY(form->action(ActionId::StepInto)->isEnabled());
     }
 
     void togglingACommentLineMarksTheNextCodeLine()
