@@ -1,4 +1,5 @@
 #include "teditor_form.h"
+#include "tlazy_icon_engine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -216,12 +217,10 @@ void TEditorForm::RunCommand(const std::function<void()>& body)
 QIcon TEditorForm::BundledIcon(const QString& name)
 {
     InitIdeResources();
-    // Every bundled icon is drawn at 32 by 32. Given its size, the icon reads
-    // its file when it is first drawn, not when it is made (reading ~70 files
-    // at the start held up the first window).
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/%1.png").arg(name), QSize(32, 32));
-    return icon;
+    // Every bundled icon is 32 by 32. The icon reads its file when it is
+    // first drawn, not when it is made (reading ~70 files at the start held
+    // up the first window).
+    return QIcon(new TLazyIconEngine(QStringLiteral(":/icons/%1.png").arg(name), 32));
 }
 
 QIcon TEditorForm::BundledActionIcon(ActionId id) { return BundledIcon(QLatin1String(ActionRowOf(id).icon)); }

@@ -1,0 +1,45 @@
+// The bundled icons read their image when first drawn, and draw as an icon made from the file does.
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "teditor_form.h"
+#include "tlazy_icon_engine.h"
+
+class LazyIconTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void imageIsReadAtTheFirstDrawNotWhenMade()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("late.png");
+        QIcon icon(new TLazyIconEngine(file, 32));  // the file is not there yet
+        QCOMPARE(icon.actualSize(QSize(16, 16)), QSize(16, 16));
+        QCOMPARE(icon.actualSize(QSize(64, 48)), QSize(32, 32));
+        QImage red(32, 32, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(file));
+        const QImage drawn = icon.pixmap(32, 32).toImage();
+        QCOMPARE(drawn.size(), QSize(32, 32));
+        QCOMPARE(QColor(drawn.pixel(5, 5)), QColor(Qt::red));
+    }
+
+    void bundledIconsDrawAsIconsMadeFromTheirFiles()
+    {
+        const QIcon lazy = TEditorForm::BundledIcon("compile");
+        const QIcon plain(":/icons/compile.png");
+        QVERIFY(!plain.isNull());
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
+            for (int edge : {16, 32})
+                QCOMPARE(lazy.pixmap(edge, edge, mode).toImage(), plain.pixmap(edge, edge, mode).toImage());
+    }
+};
+
+QTEST_MAIN(LazyIconTest)
+#include "lazy_icon_test.moc"
