@@ -312,6 +312,40 @@ private slots:
         p.ClearButton->trigger();
         QCOMPARE(chart->DrawnSeriesCount(), 0);
     }
+
+    // Past two points a pixel column the chart draws the lowest and highest
+    // of each column; zoomed in, the shown range is taken again in full.
+    void manyPointsAreDrawnThinnedKeepingTheirExtremes()
+    {
+        main->action(ActionId::ShowPlotter)->trigger();
+        TPlotterForm& p = plotter();
+        p.resize(640, 400);
+        TChartView* chart = p.Chart;
+        p.HistoryBox->setValue(20000);
+        std::string text;
+        for (int i = 1; i <= 10000; ++i)
+            text += std::to_string(i == 7777 ? 30000 : i % 100) + "\n";
+        feed(text);
+        chart->Refresh();
+        // Columns of the plot when the points were taken; the labels' widths move it a little.
+        const int columns = chart->Canvas()->width();
+        QList<QPointF> drawn = chart->DrawnPoints(0);
+        QVERIFY2(drawn.size() <= 2 * columns + 2 && drawn.size() >= columns / 2,
+                 qPrintable(QString("%1 points, %2 columns").arg(drawn.size()).arg(columns)));
+        QVERIFY(drawn.contains(QPointF(7777, 30000)));
+        QCOMPARE(drawn.first(), QPointF(1, 1));
+        QCOMPARE(drawn.last(), QPointF(10000, 0));
+        QCOMPARE(chart->AxisY()->max(), 30000 + 30000 * 0.05);
+
+        chart->ZoomAt(chart->Chart()->plotArea().center(), 50);
+        const double low = chart->AxisX()->min(), high = chart->AxisX()->max();
+        drawn = chart->DrawnPoints(0);
+        qsizetype inside = 0;
+        for (const QPointF& point : drawn)
+            inside += point.x() >= low && point.x() <= high;
+        QCOMPARE(inside, static_cast<qsizetype>(std::floor(high) - std::ceil(low) + 1));
+        QCOMPARE(drawn.size(), inside + 2);  // and the nearest point beyond each edge
+    }
 };
 
 QTEST_MAIN(PlotterTest)

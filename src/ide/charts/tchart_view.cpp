@@ -28,6 +28,46 @@ std::pair<double, double> Padded(double low, double high)
 }
 }  // namespace
 
+void DecimateToColumns(std::vector<ChartPoint>& points, int columns, double low, double high)
+{
+    if (points.empty() || columns <= 0)
+        return;
+    if (!std::isfinite(low) || !std::isfinite(high)) {
+        low = points.front().x;
+        high = points.back().x;
+    }
+    const double span = high - low;
+    if (!(span > 0))
+        return;
+    std::vector<ChartPoint> out;
+    out.reserve(static_cast<size_t>(columns) * 2 + 2);
+    size_t i = 0;
+    const size_t n = points.size();
+    // Outside the range only the nearest point on each side: the line still runs off the edge.
+    while (i < n && points[i].x < low)
+        ++i;
+    if (i > 0)
+        out.push_back(points[i - 1]);
+    while (i < n && points[i].x <= high) {
+        const long column = std::min<long>(columns - 1, static_cast<long>((points[i].x - low) / span * columns));
+        size_t lowest = i, highest = i;
+        for (++i; i < n && points[i].x <= high &&
+                  std::min<long>(columns - 1, static_cast<long>((points[i].x - low) / span * columns)) == column;
+             ++i) {
+            if (points[i].y < points[lowest].y)
+                lowest = i;
+            if (points[i].y > points[highest].y)
+                highest = i;
+        }
+        out.push_back(points[std::min(lowest, highest)]);
+        if (lowest != highest)
+            out.push_back(points[std::max(lowest, highest)]);
+    }
+    if (i < n)
+        out.push_back(points[i]);
+    points.swap(out);
+}
+
 // The chart's canvas: the wheel zooms around the cursor, a left drag pans, a double-click fits.
 class TChartView::MouseCanvas : public QChartView {
 public:
@@ -144,9 +184,22 @@ void TChartView::TakePoints()
     drawnRevision_ = source_->Revision();
     drawnAny_ = true;
     SyncSeries();
+    // Past two points a pixel column a line draws nothing more: each column
+    // keeps its lowest and highest point, so the shape and the extremes stay.
+    const int columns = std::max(100, static_cast<int>(chart_->plotArea().width()));
+    double low = -std::numeric_limits<double>::infinity(), high = -low;
+    if (!autoScale_) {
+        low = axisX_->min();
+        high = axisX_->max();
+    }
+    decimated_ = false;
     QList<QPointF> points;
     for (size_t i = 0; i < series_.size(); ++i) {
         source_->SeriesPoints(static_cast<int>(i), scratch_);
+        if (scratch_.size() > static_cast<size_t>(2 * columns)) {
+            decimated_ = true;
+            DecimateToColumns(scratch_, columns, low, high);
+        }
         points.clear();
         points.reserve(static_cast<qsizetype>(scratch_.size()));
         for (const ChartPoint& p : scratch_)
@@ -157,6 +210,13 @@ void TChartView::TakePoints()
     axisY_->setTitleText(QString::fromUtf8(source_->YTitle()));
     if (autoScale_)
         Rescale();
+}
+
+void TChartView::RetakeAfterMove()
+{
+    // Thinned points were chosen for the old ranges: the new ones get their own.
+    if (decimated_ && !paused_ && source_)
+        TakePoints();
 }
 
 void TChartView::RemoveSeries()
@@ -244,7 +304,10 @@ void TChartView::SetPaused(bool paused)
 void TChartView::FitAll()
 {
     autoScale_ = true;
-    Rescale();
+    if (decimated_ && !paused_ && source_)
+        TakePoints();
+    else
+        Rescale();
 }
 
 void TChartView::ZoomAt(QPointF at, double factor)
@@ -266,6 +329,7 @@ void TChartView::ZoomAt(QPointF at, double factor)
     };
     zoom(axisX_, fx);
     zoom(axisY_, fy);
+    RetakeAfterMove();
 }
 
 void TChartView::PanBy(QPointF pixels)
@@ -278,6 +342,7 @@ void TChartView::PanBy(QPointF pixels)
     const double dy = pixels.y() / area.height() * (axisY_->max() - axisY_->min());
     axisX_->setRange(axisX_->min() + dx, axisX_->max() + dx);
     axisY_->setRange(axisY_->min() + dy, axisY_->max() + dy);
+    RetakeAfterMove();
 }
 
 void TChartView::SetSeriesVisible(int series, bool visible)

@@ -21,7 +21,15 @@ class QValueAxis;
 // Refresh), only when the source's revision moved. Auto-scaling fits both
 // axes to the shown series until the user zooms (the wheel) or pans
 // (dragging with the left button); FitAll or a double-click fits again.
-// Clicking a series' legend entry hides or shows the series.
+// Clicking a series' legend entry hides or shows the series. A series with
+// more points than two for each pixel column of the plot is drawn thinned
+// (DecimateToColumns) over the shown x range, taken again after a zoom or pan.
+// Thins points in ascending x to at most two a column: of the points whose x
+// falls in one of columns equal parts of [low, high], the lowest and the
+// highest stay, in their order; outside the range only the nearest point on
+// each side stays. Without a finite range, the points' own x range.
+void DecimateToColumns(std::vector<ChartPoint>& points, int columns, double low, double high);
+
 class TChartView : public QWidget {
     Q_OBJECT
 public:
@@ -47,7 +55,7 @@ public:
     void SetSeriesVisible(int series, bool visible);
     bool SeriesVisible(int series) const;
 
-    // What is drawn, for the windows that embed the view and their tests.
+    // What is drawn (thinned where it had to be), for the windows that embed the view and their tests.
     int DrawnSeriesCount() const { return static_cast<int>(series_.size()); }
     QString DrawnSeriesName(int series) const;
     QList<QPointF> DrawnPoints(int series) const;
@@ -63,6 +71,7 @@ protected:
 private:
     class MouseCanvas;
     void TakePoints();
+    void RetakeAfterMove();
     void SyncSeries();
     void RemoveSeries();
     void Rescale();
@@ -72,6 +81,7 @@ private:
     uint64_t drawnRevision_ = 0;
     bool drawnAny_ = false;
     bool paused_ = false;
+    bool decimated_ = false;
     bool autoScale_ = true;
     QChart* chart_ = nullptr;
     QChartView* canvas_ = nullptr;
