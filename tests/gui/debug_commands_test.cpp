@@ -18,6 +18,10 @@
 #include "services/ide_services.h"
 #include "teditor_form.h"
 #include "tstatus_list.h"
+#include "../unit/device/forwarding_port.h"
+
+#include <atomic>
+#include <QFileInfo>
 
 namespace {
 
@@ -61,6 +65,18 @@ const char* const kSpinner =
     "    }\n"
     "}\n";
 
+// The window's port, counting the bytes the window sends.
+class CountingPort : public ForwardingPort {
+public:
+    explicit CountingPort(std::unique_ptr<CommPort> inner) : ForwardingPort(std::move(inner)) {}
+    std::atomic<size_t> written{0};
+    size_t Write(const uint8_t* data, size_t size) override
+    {
+        written += size;
+        return Inner().Write(data, size);
+    }
+};
+
 // The debugger window as debug control sees it, recording what it is told.
 class RecordingView : public DebugViewLink {
 public:
@@ -83,6 +99,7 @@ class DebugCommandsTest : public QObject {
     std::unique_ptr<TEditorForm> form;
     TBuildCommands* build = nullptr;
     TDebugCommands* debugCommands = nullptr;
+    CountingPort* port = nullptr;
     std::unique_ptr<QTemporaryDir> dir;
 
     void trigger(ActionId id)
@@ -150,7 +167,9 @@ private slots:
         build = services.build;
         debugCommands = services.debug;
         build->SetTerminal(&terminal);
-        form->SetDebugPort(MakeDebugPort());
+        auto counting = std::make_unique<CountingPort>(MakeDebugPort());
+        port = counting.get();
+        form->SetDebugPort(std::move(counting));
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -198,6 +217,24 @@ private slots:
         QCOMPARE(execLine(), 9);
         trigger(ActionId::ExitDebugger);
         QVERIFY(!dock->isVisible());
+    }
+
+    void resumeDebugEntersTheDebuggerWithoutADownload()
+    {
+        debug("Stepper", kStepper);
+        trigger(ActionId::ExitDebugger);
+        QVERIFY(!build->HasDeviceLink());
+        const qint64 imageSize = QFileInfo(dir->filePath("Stepper.tov")).size();
+        QVERIFY(imageSize > 100);
+        port->written = 0;
+        trigger(ActionId::ResumeDebug);
+        QVERIFY(QTest::qWaitFor([&] { return !build->JobRunning(); }, 60000));
+        QVERIFY2(form->DebugActive, qPrintable(lines()));
+        // The module kept the program: far fewer bytes went out than the image holds.
+        QVERIFY2(port->written < static_cast<size_t>(imageSize) / 2, qPrintable(QString::number(port->written)));
+        QCOMPARE(execLine(), 9);
+        trigger(ActionId::StepInto);
+        QCOMPARE(execLine(), 11);
     }
 
     void aBreakpointInACalledMethodStopsTheRun()
