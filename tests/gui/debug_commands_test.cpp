@@ -294,6 +294,23 @@ private slots:
         QVERIFY(form->action(ActionId::StepInto)->isEnabled());
     }
 
+    void aStopInCodeWithoutItsSourceLeavesTheMarkOut()
+    {
+        // The prologue of main runs System's static initialiser first: Step Into
+        // enters the class library, whose source is not at hand.
+        debug("Printer", "public class Printer {\n"
+                         "    public static void main() {\n"
+                         "        System.out.println(\"hi\");\n"
+                         "    }\n"
+                         "}\n");
+        QCOMPARE(execLine(), 3);
+        trigger(ActionId::StepInto);
+        QCOMPARE(form->ExecEditor, nullptr);
+        QVERIFY(!page()->HasMarker(3, CZORVSource::mkCurrentLineImage));
+        QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join('\n')));
+        QCOMPARE(form->DocumentCount(), 1);
+    }
+
     void togglingACommentLineMarksTheNextCodeLine()
     {
         debug("Stepper", kStepper);
