@@ -185,11 +185,10 @@ TEST(RemotePortE2E, RefusedHostIsNamedInTheError)
 }
 
 // A peer between the link and the server that hangs up after passing on limit bytes
-// from the link, or when a connection has lasted lifetimeMs.
+// from the link, or when told to (HangUp).
 class HangingUpPeer {
 public:
-    HangingUpPeer(int serverPort, size_t limit, int lifetimeMs = 0)
-        : serverPort_(serverPort), limit_(limit), lifetimeMs_(lifetimeMs)
+    HangingUpPeer(int serverPort, size_t limit) : serverPort_(serverPort), limit_(limit)
     {
         listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
@@ -209,6 +208,8 @@ public:
         ::close(listenFd_);
     }
     int Port() const { return port_; }
+    // Ends the connection that is open now.
+    void HangUp() { hangUp_ = true; }
 
 private:
     void Run()
@@ -220,9 +221,8 @@ private:
             int client = ::accept(listenFd_, nullptr, nullptr);
             int server = Dial(serverPort_);
             size_t passed = 0;
-            const auto start = Clock::now();
             while (!stop_ && server >= 0) {
-                if (lifetimeMs_ > 0 && Clock::now() - start > std::chrono::milliseconds(lifetimeMs_)) {
+                if (hangUp_.exchange(false)) {
                     hungUpAt = Clock::now();
                     break;
                 }
@@ -258,7 +258,7 @@ public:
 private:
     int serverPort_;
     size_t limit_;
-    int lifetimeMs_;
+    std::atomic<bool> hangUp_{false};
     int listenFd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
@@ -300,9 +300,9 @@ TEST(RemotePortE2E, PeerThatClosesMidDownloadEndsInAReadErrorAndTheNextConnectio
 TEST(RemotePortE2E, PeerThatClosesWhileTheProgramRunsEndsTheRunAtOnce)
 {
     Served served;
-    // The probe's connection ends by itself within the second; the run's is cut
-    // after 3 s, while the program waits for input.
-    HangingUpPeer peer(served.listener.TcpPort(), SIZE_MAX, 3000);
+    // The run's connection is cut at the first turn of serving the running program,
+    // which then waits for input; a time-based cut could land in the download on a busy machine.
+    HangingUpPeer peer(served.listener.TcpPort(), SIZE_MAX);
     PortMap map{nullptr, [] { return std::vector<PortEntry>{}; }};
     PortList* previous = SetPortList(&map);
     DeviceLinkSettings settings;
@@ -313,6 +313,14 @@ TEST(RemotePortE2E, PeerThatClosesWhileTheProgramRunsEndsTheRunAtOnce)
         Terminal terminal;
         session.SetTerminal(&terminal);
         session.SetProgram(LinkProgram(LinkSettings{"EchoLine", {CLASSLIB_DIR, TERMINAL_FIXTURES_DIR}}));
+        bool cut = false;
+        session.SetLimitCheck([&] {
+            if (!cut) {
+                cut = true;
+                peer.HangUp();
+            }
+            return false;
+        });
         SessionOutcome outcome = session.RunProgram(15000, false);
         const auto ended = Clock::now();
         EXPECT_EQ(outcome.kind, SessionOutcome::Kind::LinkLost);
