@@ -11,6 +11,11 @@
 # IDE runs with a private settings file (made by the warm-up, as at any later
 # start) and instance name. Reported: medians of each, the median of the
 # pairwise ratios IDE / bare window, and the peak memory.
+#
+# Measured on a shared 15-core machine under Xvfb, with HelloWorld:
+#   before the start-up work: IDE 124 ms, bare 62 ms, ratio 2.0 (10 pairs)
+#   after it:                 IDE 97-109 ms, bare 65-74 ms, ratio 1.53-1.55 (30 pairs)
+# The target is 1.3; the machine was loaded, so single runs spread widely.
 set -euo pipefail
 BIN=${1:?bin folder}
 RUNS=${2:-10}
