@@ -31,6 +31,8 @@ public:
     void SetRTS(bool on) override;
     bool DSR() override;
     bool LineLost() override;
+    bool LinesSettleAtOnce() const override { return active_ && active_->LinesSettleAtOnce(); }
+    DeviceClock* LineClock() override { return active_ ? active_->LineClock() : nullptr; }
     void AttachChunkHandler(ChunkHandler handler) override;
     void DetachChunkHandler() override;
     void PollEvents() override;

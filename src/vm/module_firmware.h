@@ -61,6 +61,8 @@ public:
 
     void SetHoldWindowMicros(uint64_t micros) { holdWindow_ = micros; }
     bool Running() const { return running_; }
+    // The program runs or steps: its own time passes (and the line's with it).
+    bool ProgramActive() const { return running_ || stepping_; }
     VmInterpreter& Vm() { return vm_; }
 
 private:

@@ -11,7 +11,7 @@ VirtualPort::VirtualPort(VmClock* vmClock)
         vmClock = ownVmClock_.get();
     }
     vmClock_ = vmClock;
-    firmware_ = std::make_unique<ModuleFirmware>(steady_, *vmClock_);
+    firmware_ = std::make_unique<ModuleFirmware>(lineClock_, *vmClock_);
     firmware_->SetOutput([this](const uint8_t* data, size_t size) { FromModule(data, size); });
     thread_ = std::thread([this] { ModuleThread(); });
 }
@@ -199,19 +199,81 @@ bool VirtualPort::ReadByte(uint8_t& byte)
 bool VirtualPort::WaitForData(int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    // The deadline is a line-clock time: the clock may jump to it.
+    const uint64_t deadline = Now() + static_cast<uint64_t>(std::max(timeoutMs, 0)) * 1000;
+    HostWaiting waiting(*this, deadline, false);
     for (;;) {
         uint64_t now = Now();
         if (!toHost_.empty() && toHost_.front().due <= now)
             return true;
-        auto wakeAt = deadline;
-        if (!toHost_.empty())
-            wakeAt = std::min(wakeAt, std::chrono::steady_clock::now() +
-                                          std::chrono::microseconds(toHost_.front().due - now));
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (now >= deadline)
             return false;
-        toHostCv_.wait_until(lock, wakeAt);
+        uint64_t until = deadline;
+        if (!toHost_.empty())
+            until = std::min(until, toHost_.front().due);
+        toHostCv_.wait_for(lock, std::chrono::microseconds(until - now));
     }
+}
+
+void VirtualPort::IdleDelay(int ms)
+{
+    if (ms <= 0)
+        return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    const uint64_t until = Now() + static_cast<uint64_t>(ms) * 1000;
+    HostWaiting waiting(*this, until, true);
+    for (uint64_t now = Now(); now < until; now = Now())
+        toHostCv_.wait_for(lock, std::chrono::microseconds(until - now));
+}
+
+VirtualPort::HostWaiting::HostWaiting(VirtualPort& port, uint64_t until, bool fixed)
+    : port_(port), ticket_(++port.hostWaits_)
+{
+    port_.hostWait_ = HostWait{true, fixed, until, ticket_};
+    // A module asleep until its next timer looks again: the wait may let it jump.
+    if (port_.moduleIdle_)
+        port_.toModuleCv_.notify_all();
+}
+
+VirtualPort::HostWaiting::~HostWaiting()
+{
+    // A wait from another thread that came later owns the slot now.
+    if (port_.hostWait_.ticket == ticket_)
+        port_.hostWait_.active = false;
+}
+
+bool VirtualPort::SkipIdleTime()
+{
+    if (!hostWait_.active || line_.realTime)
+        return false;
+    // A byte on its way (or waiting to be read) keeps the line's real time.
+    if (!toModule_.empty() || !toHost_.empty())
+        return false;
+    uint64_t moduleWake = 0;
+    {
+        // Busy firmware is not idle; waiting for it here could deadlock (it takes
+        // mutex_ to send), so look again on the next round.
+        std::unique_lock<std::mutex> module(moduleMutex_, std::try_to_lock);
+        if (!module.owns_lock() || firmware_->ProgramActive())
+            return false;
+        moduleWake = firmware_->NextWake();
+    }
+    uint64_t target = hostWait_.until;
+    if (moduleWake != 0)
+        target = std::min(target, moduleWake);
+    else if (!hostWait_.fixed)
+        return false;  // nothing will come: a time-out on a silent module passes in real time
+    if (target <= Now())
+        return false;
+    lineClock_.SkipTo(target);
+    toHostCv_.notify_all();
+    return true;
+}
+
+bool VirtualPort::LinesSettleAtOnce() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !line_.realTime;
 }
 
 void VirtualPort::SetDTR(bool on)
@@ -380,6 +442,9 @@ void VirtualPort::ModuleThread()
             until = until ? std::min(until, toModule_.front().due) : std::max<uint64_t>(toModule_.front().due, 1);
         if (!toModule_.empty() && toModule_.front().due <= Now())
             continue;
+        if (SkipIdleTime())
+            continue;
+        moduleIdle_ = true;
         if (until == 0)
             toModuleCv_.wait(lock);
         else {
@@ -387,5 +452,6 @@ void VirtualPort::ModuleThread()
             if (until > n)
                 toModuleCv_.wait_for(lock, std::chrono::microseconds(until - n));
         }
+        moduleIdle_ = false;
     }
 }

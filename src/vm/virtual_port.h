@@ -12,9 +12,20 @@
 #include <vector>
 
 #include "device/comm_port.h"
+#include "device/device_clock.h"
 #include "vm/module_firmware.h"
 #include "vm/vm_clock.h"
+#include "vm/vm_line_clock.h"
 
+// The line's waits: the control lines settle at once, and the link and the
+// firmware share one clock (VmLineClock, the port's LineClock). While the
+// module's program does not run and no byte is on its way, a host that waits
+// lets that clock jump: a fixed delay passes at once, a wait for a byte jumps
+// to the firmware's next timer (the hold window's end) or to the wait's own
+// end, whichever comes first. A wait for a byte with no timer pending (a
+// silent module) passes in real time. A running program's time, and a paced
+// line's bytes, stay real.
+//
 // A fault put on the line for tests: the n-th byte (0-based) of one direction
 // is dropped, corrupted (XOR mask) or delayed (the bytes behind it wait too).
 struct LineFault {
@@ -39,6 +50,9 @@ struct VirtualLine {
     // The foreign device's answer to a DTR pulse, at its end (default: nothing).
     std::vector<uint8_t> foreignResetAnswer;
     bool paced = false;       // 28800 baud 8N1: about 347 microseconds a byte each way
+    // Fixed waits take their real time, as on hardware: the control lines need
+    // the line test's settle time and no idle time is passed over.
+    bool realTime = false;
     std::vector<LineFault> faults;
 };
 
@@ -61,6 +75,9 @@ public:
     void SetLine(const VirtualLine& line);
     VirtualLine Line();
 
+    // The line-clock time passed over so far while the line was idle.
+    uint64_t SkippedMicros() const { return lineClock_.SkippedMicros(); }
+
     // Runs f on the module with the module thread paused (tests, the CLI, the host).
     void WithModule(const std::function<void(ModuleFirmware&)>& f);
 
@@ -79,6 +96,8 @@ public:
     void SetRTS(bool on) override;
     bool DSR() override;
     bool LineLost() override;
+    bool LinesSettleAtOnce() const override;
+    DeviceClock* LineClock() override { return &linkClock_; }
     void AttachChunkHandler(ChunkHandler handler) override;
     void DetachChunkHandler() override;
     void PollEvents() override;
@@ -91,17 +110,50 @@ private:
     static constexpr int kDtrOn = -1;
     static constexpr int kDtrOff = -2;
 
+    // The link's view of the line clock: its delays let the clock jump.
+    class LinkClock : public DeviceClock {
+    public:
+        explicit LinkClock(VirtualPort& port) : port_(port) {}
+        int64_t NowMs() override { return static_cast<int64_t>(port_.lineClock_.NowMicros() / 1000); }
+        void Delay(int ms) override { port_.IdleDelay(ms); }
+
+    private:
+        VirtualPort& port_;
+    };
+    // The host waits until a line-clock time; fixed: a delay, not a wait for a byte.
+    struct HostWait {
+        bool active = false;
+        bool fixed = false;
+        uint64_t until = 0;
+        uint64_t ticket = 0;
+    };
+    // Registers a wait of the host for its lifetime (lock held at both ends).
+    class HostWaiting {
+    public:
+        HostWaiting(VirtualPort& port, uint64_t until, bool fixed);
+        ~HostWaiting();
+
+    private:
+        VirtualPort& port_;
+        uint64_t ticket_;
+    };
+
+    void IdleDelay(int ms);
+    // Module thread, lock held: jumps the line clock over time in which nothing
+    // can happen; true when it did (the firmware then has a timer to serve).
+    bool SkipIdleTime();
     void ModuleThread();
     // The module was reset: what it had not yet put on the line is lost with its transmit buffer.
     void DropUntransmitted();
     void FromModule(const uint8_t* data, size_t size);  // module thread, lock held
     bool ApplyFault(LineFault::Direction dir, uint64_t index, int& value, uint64_t& due);
-    uint64_t Now() { return steady_.NowMicros(); }
+    uint64_t Now() { return lineClock_.NowMicros(); }
     size_t DueCount(uint64_t now);  // lock held
     void PopToHost();               // lock held
     void ClearToHost();             // lock held
 
-    SteadyVmClock steady_;
+    VmLineClock lineClock_;
+    LinkClock linkClock_{*this};
     std::unique_ptr<VmClock> ownVmClock_;
     VmClock* vmClock_;
     int selected_ = 1;
@@ -118,6 +170,9 @@ private:
     bool open_ = false;
     bool dtr_ = false, rts_ = false;
     bool stop_ = false;
+    HostWait hostWait_;
+    uint64_t hostWaits_ = 0;
+    bool moduleIdle_ = false;  // the module thread sleeps until input or a timer
     ChunkHandler handler_;
     // DTR changes handed to the module and taken by it: a control line acts at
     // once, so SetDTR returns only when the module has seen the change.

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+class DeviceClock;
+
 class CommPort {
 public:
     using ChunkHandler = std::function<void(const uint8_t* data, size_t size)>;
@@ -38,6 +40,14 @@ public:
     // or the peer behind it closed. A cable pulled from a port that stays is
     // seen on DSR instead (the module's cable loops RTS back to it).
     virtual bool LineLost() { return false; }
+
+    // The control lines take their new level at once (a line in software):
+    // the line test need not give a cable's loop time to follow RTS.
+    virtual bool LinesSettleAtOnce() const { return false; }
+    // The time this line runs on when it keeps one of its own (the virtual
+    // module's, which passes over the module's idle waits); the link measures
+    // its waits with it. Null: the process clock, as for a hardware port.
+    virtual DeviceClock* LineClock() { return nullptr; }
 
     virtual void SetDTR(bool on) = 0;
     virtual void SetRTS(bool on) = 0;

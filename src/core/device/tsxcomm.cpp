@@ -34,7 +34,15 @@ void TSXComm::SetRunning(bool running)
     Running = running;
 }
 
-void TSXComm::Delay(int ms) { clock_.Delay(ms); }
+DeviceClock& TSXComm::GetClock()
+{
+    if (&clock_ == &DeviceClock::System())
+        if (DeviceClock* line = port_.LineClock())
+            return *line;
+    return clock_;
+}
+
+void TSXComm::Delay(int ms) { GetClock().Delay(ms); }
 
 void TSXComm::CheckJob()
 {
@@ -47,7 +55,7 @@ void TSXComm::WaitForByte(int64_t t0, int timeoutMs)
     while (port_.BytesWaiting() == 0) {
         CheckJob();
         CheckLine();
-        int64_t elapsed = clock_.NowMs() - t0;
+        int64_t elapsed = GetClock().NowMs() - t0;
         if (elapsed > timeoutMs)
             throw EError(ecIDE, 22);
         // Block on the port until just past the deadline; with a job running,
@@ -73,12 +81,12 @@ void TSXComm::CheckLine()
 
 bool TSXComm::WaitForModule(int timeoutMs)
 {
-    const int64_t t0 = clock_.NowMs();
+    const int64_t t0 = GetClock().NowMs();
     for (;;) {
         CheckLine();
         if (port_.BytesWaiting() > 0)
             return true;
-        int64_t left = timeoutMs - (clock_.NowMs() - t0);
+        int64_t left = timeoutMs - (GetClock().NowMs() - t0);
         if (left <= 0)
             return false;
         int slice = static_cast<int>(watchLine_ ? std::min<int64_t>(left, kLineCheckMs) : left);
@@ -138,7 +146,7 @@ bool TSXComm::TakeEcho(uint8_t b, bool byValue)
 
 uint8_t TSXComm::ReceiveByte(int timeoutMs)
 {
-    int64_t t0 = clock_.NowMs();
+    int64_t t0 = GetClock().NowMs();
     if (!settings_.ignoreEchoes) {
         while (EchoCount > 0) {
             WaitForByte(t0, timeoutMs);
@@ -154,7 +162,7 @@ uint8_t TSXComm::ReceiveByte(int timeoutMs)
                 DebugPrintf("Discarding echo 0x%2.2X '%c'", echo, Shown(echo));
         }
     }
-    t0 = clock_.NowMs();
+    t0 = GetClock().NowMs();
     WaitForByte(t0, timeoutMs);
     uint8_t b = ReadOneByte();
     if (Trace(3))
@@ -188,11 +196,11 @@ size_t TSXComm::ReadPacket(uint8_t* buffer, size_t capacity)
     for (;;) {
         size_t count = 0;
         bool escape = false;
-        int64_t packetStart = clock_.NowMs();
+        int64_t packetStart = GetClock().NowMs();
         for (;;) {
-            int64_t byteStart = clock_.NowMs();
+            int64_t byteStart = GetClock().NowMs();
             auto left = [&] {
-                int64_t now = clock_.NowMs();
+                int64_t now = GetClock().NowMs();
                 return std::min(byteTimeout - (now - byteStart), packetTimeout - (now - packetStart));
             };
             while (port_.BytesWaiting() == 0) {
@@ -255,16 +263,16 @@ bool TSXComm::ChecksumOK(const uint8_t* data, size_t length) { return ::Checksum
 void TSXComm::WaitForAck(uint8_t code, int timeoutMs)
 {
     const uint8_t ack = AckOf(code);
-    int64_t t0 = clock_.NowMs();
+    int64_t t0 = GetClock().NowMs();
     for (;;) {
         WaitForByte(t0, timeoutMs);
         // The waiting byte may be an echo; the byte behind it is due by the
         // same deadline, neither sooner (Stop's 20000 ms) nor later.
-        int64_t left = timeoutMs - (clock_.NowMs() - t0);
+        int64_t left = timeoutMs - (GetClock().NowMs() - t0);
         uint8_t b = ReceiveByte(static_cast<int>(std::max<int64_t>(left, 0)));
         if (Trace(3))
             DebugPrintf("TSXComm::received byte $%2.2X '%c' in %dms", b, Shown(b),
-                        static_cast<int>(clock_.NowMs() - t0));
+                        static_cast<int>(GetClock().NowMs() - t0));
         // A byte inside a module message belongs to the message: its body
         // carries raw addresses that may look like the acknowledgement.
         if (b == ack && !InMessage)

@@ -42,7 +42,11 @@ public:
     static constexpr size_t kMaxPacket = 512;
     // How often the waits look at a watched line.
     static constexpr int kLineCheckMs = 100;
+    // The time the line test gives the cable's loop to follow RTS.
+    static constexpr int kLineSettleMs = 200;
 
+    // The process clock (the default) stands for the line's own time: on a port
+    // that keeps one (the virtual module's), the link's waits are measured with it.
     explicit TSXComm(CommPort& port, DeviceClock& clock = DeviceClock::System(),
                      DeviceLinkSettings settings = DeviceLinkSettings());
     virtual ~TSXComm();
@@ -62,7 +66,8 @@ public:
     const DeviceLinkSettings& Settings() const { return settings_; }
 
     CommPort& GetPort() { return port_; }
-    DeviceClock& GetClock() { return clock_; }
+    // The clock the link's waits and delays run on (see the constructor).
+    DeviceClock& GetClock();
 
     // Bytes and packets.
     void Transmit(uint8_t byte);
@@ -146,6 +151,8 @@ private:
     // hold byte's echo is read as the answer, a discard forgets every echo).
     void SyncEchoes();
     void ResetProbeResults();
+    // Gives the control lines the line test's settle time, unless they settle at once.
+    void SettleLines();
     void DiscardInput();
     void OpenPort();
     void ReadReply(uint8_t type, size_t expected, uint8_t* buffer, size_t capacity, size_t& length);

@@ -45,11 +45,11 @@ void TSXComm::Reset(bool run)
     DiscardInput();
     port_.SetDTR(false);
 
-    int64_t t0 = clock_.NowMs();
+    int64_t t0 = GetClock().NowMs();
     uint8_t b;
     do {
         b = ReceiveByte(10000);
-    } while (b != kComStartLoad && clock_.NowMs() - t0 < 10000);
+    } while (b != kComStartLoad && GetClock().NowMs() - t0 < 10000);
     if (b != kComStartLoad) {
         if (Trace(1))
             DebugPrintf("Incorrect response after reset");

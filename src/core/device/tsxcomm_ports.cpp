@@ -31,6 +31,12 @@ void TSXComm::ResetProbeResults()
     StatusOK = false;
 }
 
+void TSXComm::SettleLines()
+{
+    if (!port_.LinesSettleAtOnce())
+        Delay(kLineSettleMs);
+}
+
 void TSXComm::DiscardInput()
 {
     uint8_t b;
@@ -70,9 +76,9 @@ void TSXComm::Connect(bool full)
     OpenPort();
     DiscardInput();
     // From here on the waits watch the line: RTS stays up, and while the cable
-    // is in, its loop shows it on DSR (within the line test's 200 ms).
+    // is in, its loop shows it on DSR (within the line test's settle time).
     port_.SetRTS(true);
-    for (int ms = 0; ms < 200 && !port_.DSR(); ms += 10)
+    for (int ms = 0; ms < kLineSettleMs && !port_.DSR(); ms += 10)
         Delay(10);
     watchDsr_ = port_.DSR();
     watchLine_ = true;
@@ -155,11 +161,11 @@ void TSXComm::Probe(bool full)
 
     // Line test: the module's cable loops RTS back to DSR.
     port_.SetRTS(true);
-    Delay(200);
+    SettleLines();
     if (!port_.DSR())
         throw EError(ecIDE, 46);
     port_.SetRTS(false);
-    Delay(200);
+    SettleLines();
     if (port_.DSR())
         throw EError(ecIDE, 46);
     LoopbackOK = true;
@@ -182,7 +188,7 @@ void TSXComm::Probe(bool full)
     Transmit(kComHold);
     if (!settings_.ignoreEchoes)
         EchoCount--;
-    int64_t t0 = clock_.NowMs();
+    int64_t t0 = GetClock().NowMs();
     try {
         WaitForByte(t0, 100);
     } catch (const EError& e) {

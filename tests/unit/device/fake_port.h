@@ -26,6 +26,7 @@ struct FakeLine {
     bool present = true;       // the port opens
     bool cable = true;         // the cable loops RTS to DSR
     bool dsrStuckOn = false;   // DSR reads on whatever RTS is
+    int loopLagMs = 0;         // DSR follows a change of RTS this long after it
     bool echo = true;          // every byte written comes back
     // The device's answer to a byte written (after its echo).
     std::function<void(uint8_t)> onWrite;
@@ -126,13 +127,19 @@ public:
         if (released && lines_[selected_].onReset)
             lines_[selected_].onReset();
     }
-    void SetRTS(bool on) override { rts = on; }
+    void SetRTS(bool on) override
+    {
+        if (on != rts)
+            rtsChangedAt_ = clock_.now;
+        rts = on;
+    }
     bool DSR() override
     {
         FakeLine& line = lines_[selected_];
         if (line.dsrStuckOn)
             return true;
-        return line.cable && rts;
+        bool level = clock_.now - rtsChangedAt_ < line.loopLagMs ? !rts : rts;
+        return line.cable && level;
     }
     void AttachChunkHandler(ChunkHandler) override {}
     void DetachChunkHandler() override {}
@@ -151,6 +158,7 @@ private:
     FakeClock& clock_;
     std::map<int, FakeLine> lines_;
     int selected_ = 1;
+    int64_t rtsChangedAt_ = 0;
     bool open_ = false;
     std::string error_;
     std::deque<uint8_t> rx_;

@@ -27,6 +27,8 @@ public:
     void SetDTR(bool on) override { inner_.SetDTR(on); }
     void SetRTS(bool on) override { inner_.SetRTS(on); }
     bool DSR() override { return inner_.DSR(); }
+    bool LinesSettleAtOnce() const override { return inner_.LinesSettleAtOnce(); }
+    DeviceClock* LineClock() override { return inner_.LineClock(); }
     void AttachChunkHandler(ChunkHandler handler) override { inner_.AttachChunkHandler(std::move(handler)); }
     void DetachChunkHandler() override { inner_.DetachChunkHandler(); }
     void PollEvents() override { inner_.PollEvents(); }

@@ -346,6 +346,77 @@ TEST(CommPortRouter, RemoteLocationsReachTheRemotePortAndALostLineIsPassedOn)
     SetPortList(previous);
 }
 
+// A module on a serial device, timed as hardware is: its cable's loop takes
+// the line test's whole settle time to follow RTS, and after a reset it holds
+// its window open for 250 ms. The probe's hold byte closes the window at once;
+// unheld (holds false), the window runs out.
+void InstallTimedModule(FakePort& port, int number, const bool& holds)
+{
+    FakeLine& line = port.Line(number);
+    line.loopLagMs = TSXComm::kLineSettleMs;
+    auto inWindow = std::make_shared<bool>(false);
+    line.onReset = [&port, &holds, inWindow] {
+        port.Push({kComStartLoad});
+        *inWindow = holds;
+        if (!holds)
+            port.Push({0x53}, 250);
+    };
+    line.onWrite = [&port, inWindow](uint8_t b) {
+        if (b == kComHold && *inWindow) {
+            *inWindow = false;
+            port.Push({0x53});
+        } else if (b == kComQueryStatus) {
+            std::vector<uint8_t> reply{0x81, 0x01, 0x00, 0x02, 0x00};  // its checksum needs no escape
+            reply.push_back(TSXComm::PacketChecksum(reply.data(), reply.size()));
+            std::vector<uint8_t> wire{kComFlag};
+            wire.insert(wire.end(), reply.begin(), reply.end());
+            wire.push_back(kComFlag);
+            port.Push(wire);
+        }
+    };
+}
+
+// The router's serial side, as the IDE and the command line build it, keeps
+// the line test's waits and the module's hold window, on a scripted device
+// whose time only moves when the link waits.
+TEST(RealPortTimings, TheLineTestWaitsAndTheHoldWindowKeepTheirTime)
+{
+    TwoPorts ports;
+    PortList* previous = SetPortList(&ports);
+    FakeClock clock;
+    FakePort* serial = nullptr;
+    CommPortRouter router(nullptr, [&] {
+        auto p = std::make_unique<FakePort>(clock);
+        serial = p.get();
+        return p;
+    });
+    router.SelectPort(2);
+    ASSERT_TRUE(serial);
+    EXPECT_FALSE(router.LinesSettleAtOnce());
+    EXPECT_EQ(router.LineClock(), nullptr);
+    bool holds = true;
+    InstallTimedModule(*serial, 2, holds);
+    DeviceLinkSettings settings;
+    settings.fixedPort = 2;
+    TSXComm comm(router, clock, settings);
+
+    // A line test that gave the loop less than its settle time would read DSR
+    // before it followed RTS (IDE 46).
+    comm.Open();
+    EXPECT_EQ(comm.DeviceType, "Corvane");
+    EXPECT_TRUE(comm.LoopbackOK && comm.EchoOK && comm.StatusOK);
+
+    holds = false;
+    serial->ClearWritten();
+    const int64_t reset = clock.now;
+    comm.Reset(true);
+    // Nothing went out to close the window early; the ready byte came at its end.
+    EXPECT_EQ(serial->Written(), std::vector<uint8_t>{});
+    EXPECT_EQ(comm.FirmwareVersion, "$53");
+    EXPECT_GE(clock.now - reset, 250);
+    SetPortList(previous);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
