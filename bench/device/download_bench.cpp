@@ -1,4 +1,5 @@
-// Download speed: a 32 KB image to the virtual module paced at 28800 baud, against the time its bytes need on the wire.
+// Download speed: a 32 KB image to the virtual module paced at 28800 baud, against the time its
+// bytes need on the wire and against the floor of a stop-and-wait protocol.
 
 #include <benchmark/benchmark.h>
 
@@ -32,14 +33,14 @@ void BM_Download32K(benchmark::State& state)
     DeviceLinkSettings settings;
     settings.fixedPort = 1;
 
-    double measured = 0, wire = 0;
+    double measured = 0, wire = 0, floor = 0;
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TSXComm comm(port, DeviceClock::System(), settings);
         comm.Open();
         // Everything of the connection has arrived; count the download alone.
-        port.toModule = port.toHost = 0;
+        port.ResetCounts();
         std::vector<uint8_t> copy = image;
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
@@ -50,13 +51,23 @@ void BM_Download32K(benchmark::State& state)
         // The line is full duplex: the busier direction sets the pace. The
         // module sends each echo and an acknowledgement per command.
         wire += static_cast<double>(std::max(port.toModule, port.toHost)) * kByteSeconds;
+        // Stop and wait: each command (a block, the configuration query, the
+        // load command) goes out whole, then its last byte's echo and the
+        // module's answer come back before the next may start. The echoes of
+        // the other bytes overlap the sending. So the floor is the bytes to the
+        // module plus, per exchange, one echo and the answer: the bytes received
+        // plus one byte a exchange.
+        floor += static_cast<double>(port.toHost + port.exchanges) * kByteSeconds;
         runs++;
         comm.Close();
         state.ResumeTiming();
     }
     state.counters["measured_s"] = measured / runs;
     state.counters["wire_s"] = wire / runs;
-    state.counters["ratio"] = measured / wire;
+    state.counters["floor_s"] = floor / runs;
+    state.counters["ratio_bytes"] = measured / wire;
+    state.counters["ratio_floor"] = measured / floor;
+    state.counters["exchanges"] = static_cast<double>(port.exchanges);
     state.counters["bytes_sent"] = static_cast<double>(port.toModule);
     state.counters["bytes_received"] = static_cast<double>(port.toHost);
 }

@@ -142,7 +142,7 @@ void VirtualPort::FromModule(const uint8_t* data, size_t size)
     std::lock_guard<std::mutex> lock(mutex_);
     if (!open_ || line_.cable != VirtualLine::Cable::Connected)
         return;
-    uint64_t now = Now();
+    uint64_t now = answerFrom_ ? answerFrom_ : Now();
     for (size_t i = 0; i < size; ++i) {
         int value = data[i];
         uint64_t due = 0;
@@ -211,7 +211,25 @@ bool VirtualPort::WaitForData(int timeoutMs)
         uint64_t until = deadline;
         if (!toHost_.empty())
             until = std::min(until, toHost_.front().due);
-        toHostCv_.wait_for(lock, std::chrono::microseconds(until - now));
+        // A sleep ends late by the system's timer slack and more on a busy
+        // machine. That is lost time only for the last byte on the line, the
+        // one after which the host answers (an acknowledgement): for it, wake
+        // a little early and watch the clock for the rest.
+        const bool lastByte = toHost_.size() == 1 && toModule_.empty() && until == toHost_.front().due;
+        uint64_t sleep = until - now;
+        if (lastByte) {
+            if (sleep <= kWakeEarlyMicros) {
+                // At most kWakeEarlyMicros once an exchange: no yield, which
+                // on a busy machine could give the processor away for longer.
+                lock.unlock();
+                while (Now() < until) {
+                }
+                lock.lock();
+                continue;
+            }
+            sleep -= kWakeEarlyMicros;
+        }
+        toHostCv_.wait_for(lock, std::chrono::microseconds(sleep));
     }
 }
 
@@ -230,8 +248,9 @@ VirtualPort::HostWaiting::HostWaiting(VirtualPort& port, uint64_t until, bool fi
     : port_(port), ticket_(++port.hostWaits_)
 {
     port_.hostWait_ = HostWait{true, fixed, until, ticket_};
-    // A module asleep until its next timer looks again: the wait may let it jump.
-    if (port_.moduleIdle_)
+    // A module asleep until its next timer looks again: the wait may let it
+    // jump. With bytes on the line it may not; it looks again when they are gone.
+    if (port_.moduleIdle_ && port_.toModule_.empty() && port_.toHost_.empty())
         port_.toModuleCv_.notify_all();
 }
 
@@ -363,9 +382,9 @@ void VirtualPort::ModuleThread()
     while (!stop_) {
         // Take what is due for the module.
         uint64_t now = Now();
-        std::vector<int> items;
+        std::vector<Item> items;
         while (!toModule_.empty() && toModule_.front().due <= now) {
-            items.push_back(toModule_.front().value);
+            items.push_back(toModule_.front());
             toModule_.pop_front();
         }
         // A host that does not read holds the module up: the program only
@@ -385,7 +404,8 @@ void VirtualPort::ModuleThread()
         std::vector<uint8_t> foreignOut;
         {
             std::lock_guard<std::mutex> module(moduleMutex_);
-            for (int v : items) {
+            for (const Item& item : items) {
+                const int v = item.value;
                 if (foreign) {
                     if (v == kDtrOff) {
                         foreignOut.insert(foreignOut.end(), resetAnswer.begin(), resetAnswer.end());
@@ -398,7 +418,11 @@ void VirtualPort::ModuleThread()
                     if (v == kDtrOn)
                         DropUntransmitted();
                 } else {
+                    // The answer leaves as the byte arrives on the line, however
+                    // late this thread came to it.
+                    answerFrom_ = item.due;
                     firmware_->Receive(static_cast<uint8_t>(v));
+                    answerFrom_ = 0;
                 }
             }
             if (!foreign && !stalled) {
@@ -422,8 +446,8 @@ void VirtualPort::ModuleThread()
             FromModule(foreignOut.data(), foreignOut.size());
 
         lock.lock();
-        size_t dtrItems = static_cast<size_t>(std::count_if(items.begin(), items.end(),
-                                                            [](int v) { return v == kDtrOn || v == kDtrOff; }));
+        size_t dtrItems = static_cast<size_t>(std::count_if(
+            items.begin(), items.end(), [](const Item& i) { return i.value == kDtrOn || i.value == kDtrOff; }));
         if (dtrItems > 0) {
             dtrApplied_ += dtrItems;
             dtrCv_.notify_all();

@@ -66,6 +66,9 @@ public:
     // Bytes the module has queued but not yet sent on a paced line beyond
     // which it waits for its transmitter (it stops after the run slice that crossed the mark).
     static constexpr size_t kTransmitBuffer = 64;
+    // How long before a paced line's last byte is due the host's wait stops
+    // sleeping and watches the clock instead.
+    static constexpr uint64_t kWakeEarlyMicros = 100;
 
     // vmClock: the clock of the program's natives (null: the host's steady clock).
     explicit VirtualPort(VmClock* vmClock = nullptr);
@@ -180,6 +183,9 @@ private:
     std::condition_variable dtrCv_;
 
     std::mutex moduleMutex_;  // held while the firmware runs
+    // Module thread, moduleMutex_ held: the line time of the byte the firmware
+    // is taking in, from which its answer leaves (0: now).
+    uint64_t answerFrom_ = 0;
     std::unique_ptr<ModuleFirmware> firmware_;
     std::thread thread_;
 };
