@@ -44,6 +44,9 @@ int RunVmListen(const std::string& listen, bool paced)
     VirtualPort port;
     VirtualLine line = port.Line();
     line.paced = paced;
+    // The link at the far end measures its waits on its own clock: the line may
+    // not pass over the module's hold window while that link's hold byte is on its way.
+    line.realTime = true;
     port.SetLine(line);
     Rfc2217Listener server(port, "Corvane virtual module", [](const std::string& text) {
         std::fprintf(stderr, "corvane vm: %s\n", text.c_str());

@@ -24,7 +24,8 @@
 // to the firmware's next timer (the hold window's end) or to the wait's own
 // end, whichever comes first. A wait for a byte with no timer pending (a
 // silent module) passes in real time. A running program's time, and a paced
-// line's bytes, stay real.
+// line's bytes, stay real. A port served to a link elsewhere (over the
+// network) switches realTime on: that link's waits run on its own clock.
 //
 // A fault put on the line for tests: the n-th byte (0-based) of one direction
 // is dropped, corrupted (XOR mask) or delayed (the bytes behind it wait too).

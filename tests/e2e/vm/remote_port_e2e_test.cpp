@@ -56,6 +56,10 @@ struct Served {
     std::thread thread;
     Served()
     {
+        // As corvane vm --listen serves it: the far link keeps its own real time.
+        VirtualLine line = module.Line();
+        line.realTime = true;
+        module.SetLine(line);
         std::string error;
         EXPECT_TRUE(listener.Listen("", 0, error)) << error;
         thread = std::thread([this] { listener.Run(); });
@@ -160,6 +164,10 @@ TEST(RemotePortE2E, LinkProbesDownloadsAndRunsAndASecondClientIsRefused)
 
     std::vector<uint8_t> image = LinkedImage("Strings");
     link.comm->DownloadTovFile(image.data(), image.size(), false);
+    // A held reset holds over the network too: the module keeps its window
+    // open, in real time, until the hold byte comes back from the far link.
+    link.comm->Reset(false);
+    EXPECT_EQ(link.comm->QueryStatus().activity, kActivityHeld);
     link.comm->Reset(true);
     link.comm->SetRunning(true);
     link.Serve();
