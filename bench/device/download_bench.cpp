@@ -1,5 +1,11 @@
 // Download speed: a 32 KB image to the virtual module paced at 28800 baud, against the time its
 // bytes need on the wire and against the floor of a stop-and-wait protocol.
+//
+// Measured on the 15-core build machine, shared with other builds, same run each:
+// before the line's answers left from the byte's arrival and the wait for the
+// last byte stopped sleeping early, 1.062 of the floor (1.115 of the bytes
+// alone), at load 25; after, 1.0022 of the floor (1.052 of the bytes), at load
+// 7, and 1.005 at load 22.
 
 #include <benchmark/benchmark.h>
 
