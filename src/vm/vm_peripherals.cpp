@@ -13,6 +13,7 @@ void VmPeripherals::Reset(uint64_t now)
     for (auto& s : slots)
         s = VmSlot{};
     timerZero = now;
+    resetAt = now;
 }
 
 bool VmPeripherals::ReadPin(int pin, uint64_t now) const

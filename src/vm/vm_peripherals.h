@@ -84,4 +84,5 @@ public:
     std::array<uint8_t, 256> sram{};
     std::vector<uint8_t> eeprom;  // kEepromSize bytes; the image at its start
     uint64_t timerZero = 0;       // clock time of the millisecond counter's 0
+    uint64_t resetAt = 0;         // clock time of the last reset (the program's start)
 };
