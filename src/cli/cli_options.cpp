@@ -24,6 +24,19 @@ CliOptions& CliOptions::Value(const std::string& name, std::vector<std::string> 
     return *this;
 }
 
+CliOptions& CliOptions::Values(const std::string& name)
+{
+    known_.push_back({name, true, true});
+    spellings_[name] = name;
+    return *this;
+}
+
+std::vector<std::string> CliOptions::GetAll(const std::string& name) const
+{
+    auto it = lists_.find(name);
+    return it == lists_.end() ? std::vector<std::string>{} : it->second;
+}
+
 CliOptions& CliOptions::Positional(size_t min, size_t max, const std::string& what)
 {
     minPositional_ = min;
@@ -65,7 +78,7 @@ void CliOptions::Parse(const std::vector<std::string>& args)
         const Known* known = Find(spelling);
         if (!known)
             throw CliUsageError("unknown option " + spelling);
-        if (values_.count(known->name))
+        if (values_.count(known->name) && !known->repeatable)
             throw CliUsageError(known->name + " given twice");
         if (!known->takesValue) {
             if (inlineValue)
@@ -78,6 +91,8 @@ void CliOptions::Parse(const std::vector<std::string>& args)
                 throw CliUsageError(known->name + " needs a value");
             values_[known->name] = args[++i];
         }
+        if (known->repeatable)
+            lists_[known->name].push_back(values_[known->name]);
     }
     if (positional_.size() < minPositional_)
         throw CliUsageError("no " + positionalWhat_ + " given");

@@ -9,13 +9,16 @@
 
 // Declare the options a command takes, then Parse its arguments. Options are
 // "--name VALUE", "--name=VALUE" or "--name" (a flag); each may be given
-// once. Every other argument is positional, and "--" ends the options. A
-// wrong command line throws CliUsageError (cli_exit.h) with the reason.
+// once, except those declared with Values. Every other argument is
+// positional, and "--" ends the options. A wrong command line throws
+// CliUsageError (cli_exit.h) with the reason.
 class CliOptions {
 public:
     // name with its dashes ("--port"); aliases are other spellings of it ("-classpath").
     CliOptions& Flag(const std::string& name, std::vector<std::string> aliases = {});
     CliOptions& Value(const std::string& name, std::vector<std::string> aliases = {});
+    // An option with a value that may be given any number of times (GetAll).
+    CliOptions& Values(const std::string& name);
     // The positional arguments: at least min, at most max; what names them in errors.
     CliOptions& Positional(size_t min, size_t max, const std::string& what);
 
@@ -24,6 +27,8 @@ public:
     bool Has(const std::string& name) const { return values_.count(name) > 0; }
     // The value given, or fallback when the option was not given.
     std::string Get(const std::string& name, const std::string& fallback = {}) const;
+    // Every value of an option declared with Values, in the order given.
+    std::vector<std::string> GetAll(const std::string& name) const;
     const std::vector<std::string>& Positionals() const { return positional_; }
 
 private:
@@ -31,12 +36,14 @@ private:
     struct Known {
         std::string name;
         bool takesValue;
+        bool repeatable = false;
     };
     const Known* Find(const std::string& spelling) const;
 
     std::vector<Known> known_;
     std::map<std::string, std::string> spellings_;  // spelling -> name
     std::map<std::string, std::string> values_;
+    std::map<std::string, std::vector<std::string>> lists_;
     std::vector<std::string> positional_;
     size_t minPositional_ = 0, maxPositional_ = 0;
     std::string positionalWhat_ = "argument";
