@@ -7,6 +7,11 @@
 // compiler as in the IDE (started and warmed first), or with --one-shot to a
 // corvane-javac run each. The first run warms the caches and is not counted;
 // the medians of the rest are printed with their ratio.
+//
+// Measured on the shared build machine, HelloWorld on the virtual module
+// with its waits that cost no time: resident 57.2 ms against the compile
+// alone 13.5 ms (ratio 4.25, 15 runs); one-shot 719.1 ms against 327.7 ms
+// (2.19, 7 runs). Before the virtual module's waits went: resident 730.9 ms.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
