@@ -13,6 +13,7 @@ enum class ActionId : int {
     SelectAll, Link, Download, ResetButton,
     // Beyond the original commands.
     ShowPlotter,
+    ShowPins,
     RunToCursor,
     Count
 };

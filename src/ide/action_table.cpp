@@ -75,6 +75,7 @@ constexpr CActionRow kActions[kActionCount] = {
     {A::Download, "Download", "Download", "", "Download a tovfile", kProject, "", "download"},
     {A::ResetButton, "ResetButton", "Reset", "", "Reset the Corvane Vorla", kDebug, "", "reset"},
     {A::ShowPlotter, "ShowPlotter", "Plotter", "", "Plot the numbers the program prints", kDebug, "", "plotter"},
+    {A::ShowPins, "ShowPins", "Pins", "", "Show and drive the virtual module's pins and peripherals", kDebug, "", "debugger"},
     {A::RunToCursor, "RunToCursor", "Run to Cursor", "F4", "Run the program to the line of the cursor", kDebug, "",
      "run"},
 };

@@ -24,6 +24,7 @@
 #include "services/desktop_layout.h"
 #include "services/ide_services.h"
 #include "debugger/debugger_window.h"
+#include "pins/pins_window.h"
 #include "plotter/plotter_window.h"
 #include "terminal/terminal_window.h"
 #include "debugger/tdata_view_form.h"
@@ -99,6 +100,8 @@ int RunIde(int argc, char** argv)
         });
         // Plotter makes its window when first used.
         InstallPlotterWindow(form);
+        // Pins makes its window when first used.
+        InstallPinsWindow(form);
 
         form.SetDebugPort(MakeDebugPort());
 

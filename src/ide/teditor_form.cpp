@@ -297,7 +297,7 @@ void TEditorForm::CreateMenus()
     DebugMenu->setObjectName(QStringLiteral("DebugMenu"));
     // Jog and Run to Cursor sit with the other run commands, where users look for them.
     add(DebugMenu, {A::ToggleBreakpoint, A::Run, A::RunToCursor, A::Stop, A::StepInto, A::StepOver, A::JogInto,
-                    A::Reset, A::ShowDebugger, A::ShowMessage, A::ShowPlotter, A::ExitDebugger});
+                    A::Reset, A::ShowDebugger, A::ShowMessage, A::ShowPlotter, A::ShowPins, A::ExitDebugger});
 
     HelpMenu = bar->addMenu(QStringLiteral("&Help"));
     HelpMenu->setObjectName(QStringLiteral("HelpMenu"));

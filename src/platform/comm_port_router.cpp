@@ -20,6 +20,7 @@ CommPortRouter::~CommPortRouter() { Close(); }
 
 CommPort* CommPortRouter::VirtualBackend()
 {
+    std::lock_guard<std::mutex> lock(virtualMutex_);
     if (!virtual_ && makeVirtual_)
         virtual_ = makeVirtual_();
     return virtual_.get();
@@ -30,6 +31,7 @@ void CommPortRouter::SelectPort(int number)
     number_ = number;
     CommPort* next = nullptr;
     const std::string location = PortLocation(number);
+    hardware_ = location != kVirtualPortLocation;
     if (location == kVirtualPortLocation) {
         next = VirtualBackend();
     } else if (RemotePortLocation::IsRemote(location)) {

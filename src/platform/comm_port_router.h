@@ -1,7 +1,9 @@
 #pragma once
 // CommPortRouter: the one port the device link drives; each port number leads to the virtual module, a serial device or a remote port.
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <memory>
 
 #include "device/comm_port.h"
@@ -39,8 +41,10 @@ public:
 
     // The back end of the selected port (null before a port is selected or when it is absent).
     CommPort* Active() { return active_; }
-    // The virtual module's port, built on first use.
+    // The virtual module's port, built on first use (from any thread).
     CommPort* VirtualBackend();
+    // The selected port leads to a serial or remote device (readable from any thread).
+    bool HardwareSelected() const { return hardware_.load(); }
 
 private:
     Factory makeVirtual_;
@@ -52,5 +56,7 @@ private:
     CommPort* active_ = nullptr;
     ChunkHandler handler_;
     int number_ = 0;
+    std::atomic<bool> hardware_{false};
+    std::mutex virtualMutex_;  // the lazy making of the virtual module's port
     std::string error_;
 };

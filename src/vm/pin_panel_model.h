@@ -78,6 +78,9 @@ public:
     PinPanelModel& operator=(const PinPanelModel&) = delete;
 
     bool Virtual() const { return source_ != nullptr; }
+    // Lets go of the module without touching it (it may be gone already): the
+    // drives in force stay with it, and the model shows and drives nothing more.
+    void DropSource() { source_.reset(); }
     const PinPanelState& State() const { return state_; }
 
     // Takes what the module did since the last poll; returns the Change bits

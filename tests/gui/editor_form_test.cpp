@@ -650,7 +650,7 @@ private slots:
                               "Save Desktop", "Global Options..."}));
         QCOMPARE(texts(form->DebugMenu->actions()),
                  (QStringList{"Breakpoint", "Run", "Run to Cursor", "Stop", "Step Into", "Step Over", "Jog", "Reset",
-                              "Show Debug Window", "Messages", "Plotter", "Exit Debugger"}));
+                              "Show Debug Window", "Messages", "Plotter", "Pins", "Exit Debugger"}));
         QCOMPARE(texts(form->HelpMenu->actions()), (QStringList{"Help", "About..."}));
         QCOMPARE(texts(form->TabMenu->actions()),
                  (QStringList{"Open Class at Cursor", "Cu&t", "&Copy", "&Paste", "Undo", "Compile", "Debug",
