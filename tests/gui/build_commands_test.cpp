@@ -17,7 +17,7 @@
 #include "debug_port.h"
 #include "teditor_form.h"
 #include "ide_test_support.h"
-#include "../unit/device/forwarding_port.h"
+#include "virtual_module_window.h"
 #include "platform/comm_port_router.h"
 #include "services/ide_services.h"
 #include "tstatus_list.h"
@@ -26,25 +26,6 @@
 #include "czorv_source.h"
 
 namespace {
-
-// The window's port, counting what the window does with it.
-class CountingPort : public ForwardingPort {
-public:
-    explicit CountingPort(std::unique_ptr<CommPort> inner) : ForwardingPort(std::move(inner)) {}
-    std::atomic<int> opens{0};
-    std::atomic<size_t> written{0};
-
-    bool Open() override
-    {
-        ++opens;
-        return Inner().Open();
-    }
-    size_t Write(const uint8_t* data, size_t size) override
-    {
-        written += size;
-        return Inner().Write(data, size);
-    }
-};
 
 // The terminal window as the build commands see it.
 class TerminalSink : public TProgramTerminal {
@@ -122,14 +103,8 @@ private slots:
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
-        Options.CompilerPath = CORVANE_BIN_DIR "/corvane-javac";
-        Options.ClassPath = CORVANE_LIB_DIR;
         // COM1 is the virtual module; COM2 names no device here.
-        Options.NumValidPorts = 2;
-        Options.ValidPorts[0] = 1;
-        Options.ValidPorts[1] = 2;
-        Options.DebugPort = 0;
-        Options.debugComLevel = 0;
+        UseBundledCompilerAndVirtualModule(2);
         prompter = {};
         terminal = {};
         TEditorFormServices s;

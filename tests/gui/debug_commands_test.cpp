@@ -18,7 +18,7 @@
 #include "services/ide_services.h"
 #include "teditor_form.h"
 #include "tstatus_list.h"
-#include "../unit/device/forwarding_port.h"
+#include "virtual_module_window.h"
 
 #include <atomic>
 #include <QFileInfo>
@@ -64,18 +64,6 @@ const char* const kSpinner =
     "        while (true) n++;\n"  // 4
     "    }\n"
     "}\n";
-
-// The window's port, counting the bytes the window sends.
-class CountingPort : public ForwardingPort {
-public:
-    explicit CountingPort(std::unique_ptr<CommPort> inner) : ForwardingPort(std::move(inner)) {}
-    std::atomic<size_t> written{0};
-    size_t Write(const uint8_t* data, size_t size) override
-    {
-        written += size;
-        return Inner().Write(data, size);
-    }
-};
 
 // The debugger window as debug control sees it, recording what it is told.
 class RecordingView : public DebugViewLink {
@@ -151,13 +139,7 @@ private slots:
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
-        Options.CompilerPath = CORVANE_BIN_DIR "/corvane-javac";
-        Options.ClassPath = CORVANE_LIB_DIR;
-        Options.NumValidPorts = 1;
-        Options.ValidPorts[0] = 1;
-        Options.DebugPort = 0;
-        Options.debugComLevel = 0;
-        Options.SingleStep = false;
+        UseBundledCompilerAndVirtualModule();
         prompter = {};
         terminal = {};
         TEditorFormServices s;

@@ -15,6 +15,7 @@
 #include "debugger/tdata_view_form.h"
 #include "debugger/tdebug_tree_view.h"
 #include "ide_test_support.h"
+#include "virtual_module_window.h"
 #include "services/ide_services.h"
 #include "teditor_form.h"
 #include "tstatus_list.h"
@@ -79,13 +80,7 @@ private slots:
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
-        Options.CompilerPath = CORVANE_BIN_DIR "/corvane-javac";
-        Options.ClassPath = CORVANE_LIB_DIR;
-        Options.NumValidPorts = 1;
-        Options.ValidPorts[0] = 1;
-        Options.DebugPort = 0;
-        Options.debugComLevel = 0;
-        Options.SingleStep = false;
+        UseBundledCompilerAndVirtualModule();
         prompter = {};
         TEditorFormServices s;
         s.prompter = &prompter;

@@ -24,6 +24,7 @@
 #include "device/terminal_connection.h"
 #include "device/tsxcomm.h"
 #include "ide_test_support.h"
+#include "virtual_module_window.h"
 #include "linker/ctov_linker.h"
 #include "plotter/plotter_window.h"
 #include "plotter/tplotter_form.h"
@@ -144,17 +145,7 @@ private slots:
         comm.DownloadTovFile(image.data(), image.size(), false);
         comm.Reset(true);
         comm.SetRunning(true);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-        while (comm.IsRunning() && std::chrono::steady_clock::now() < end) {
-            QCoreApplication::processEvents();
-            if (!port.WaitForData(20))
-                continue;
-            std::vector<uint8_t> chunk;
-            uint8_t b;
-            while (port.ReadByte(b))
-                chunk.push_back(b);
-            comm.HandleReceivedData(chunk.data(), chunk.size());
-        }
+        ServeWhileRunning(comm, port, 40);
         comm.SetTerminal(nullptr);
         terminal->SetConnection(nullptr);
         QCoreApplication::processEvents();

@@ -19,6 +19,7 @@
 #include "device/tsxcomm.h"
 #include "teditor_form.h"
 #include "ide_test_support.h"
+#include "virtual_module_window.h"
 #include "linker/ctov_linker.h"
 #include "terminal/terminal_window.h"
 #include "terminal/tmessage_form.h"
@@ -461,17 +462,7 @@ private slots:
         QTest::keyClicks(form->SendText, "hi there");
         QTest::keyClick(form->SendText, Qt::Key_Return);
 
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (comm.IsRunning() && std::chrono::steady_clock::now() < end) {
-            QCoreApplication::processEvents();
-            if (!port.WaitForData(20))
-                continue;
-            std::vector<uint8_t> chunk;
-            uint8_t b;
-            while (port.ReadByte(b))
-                chunk.push_back(b);
-            comm.HandleReceivedData(chunk.data(), chunk.size());
-        }
+        ServeWhileRunning(comm, port, 20);
         QVERIFY(!comm.IsRunning());
         QCoreApplication::processEvents();
         QCOMPARE(viewLine(1), QString("got HI THERE"));
