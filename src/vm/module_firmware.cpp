@@ -260,8 +260,11 @@ void ModuleFirmware::Packet()
         if (!ChecksumOk(p))
             return;  // not acknowledged: the IDE times out
         if (p[1] == 1) {
-            // A new image: the old program is gone.
+            // A new image: the old program is gone, and with it the
+            // breakpoints set at its addresses (they would stop the new
+            // program at whatever lies there).
             running_ = stepping_ = false;
+            vm_.SetBreakpoints({});
             vm_.Unload();
             vm_.SetImageSize(0);
             loading_ = true;

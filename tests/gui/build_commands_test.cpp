@@ -182,6 +182,17 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(terminal.text, QString());
 
+        // Run to a breakpoint on the second line printed: the breakpoint
+        // belongs to this session and must not stop the program that Program
+        // downloads next.
+        form->ActiveEditor()->SetCaret(1, 4);
+        trigger(ActionId::ToggleBreakpoint);
+        QCOMPARE(form->BreakpointCount, 1);
+        trigger(ActionId::Run);
+        QVERIFY2(QTest::qWaitFor([&] { return form->ExecEditor && form->ExecLine == 4; }, 20000),
+                 qPrintable(terminal.text + lines()));
+        QCOMPARE(terminal.text, Expected(1));
+
         trigger(ActionId::Program);
         QVERIFY2(QTest::qWaitFor([&] { return terminal.text == Expected(3); }, 30000),
                  qPrintable(terminal.text + lines()));
