@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QFile>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <Qsci/qsciscintilla.h>
@@ -207,6 +208,38 @@ private slots:
         trigger(ActionId::Program);
         QVERIFY2(QTest::qWaitFor([&] { return lines().contains("at line 4"); }, 30000), qPrintable(lines()));
         QCOMPARE(terminal.text, QString("dividing\n"));
+    }
+
+    // A program that uses up the module's heap ends with its report, and the
+    // window no longer takes it for running: also after a Download, whose
+    // report cannot be placed without the linker.
+    void aProgramOutOfMemoryEndsTheRun_data()
+    {
+        QTest::addColumn<bool>("download");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("Program") << false << "[Error IDE-0028] Unhandled exception in JVM: java/lang/OutOfMemoryError";
+        QTest::newRow("Download") << true << "[ Error IDE-0042] Unknown unhandled exception in JVM (";
+    }
+    void aProgramOutOfMemoryEndsTheRun()
+    {
+        QFETCH(bool, download);
+        QFETCH(QString, report);
+        QVERIFY(QFile::copy(CORVANE_SOURCE_DIR "/tests/gui/programs/GrowsString.java", dir->filePath("GrowsString.java")));
+        form->OpenOrActivate(dir->filePath("GrowsString.java"));
+        if (download) {
+            trigger(ActionId::Link);
+            prompter.openAnswers.push_back({dir->filePath("GrowsString.tov")});
+            trigger(ActionId::Download);
+        } else {
+            trigger(ActionId::Program);
+        }
+        QVERIFY2(QTest::qWaitFor([&] { return lines().contains(report); }, 30000), qPrintable(lines()));
+        QVERIFY2(QTest::qWaitFor([&] { return !build->DeviceRunning(); }, 5000), qPrintable(lines()));
+        QVERIFY(terminal.text.startsWith("x\nxx\nxxx\n"));
+        // The heap ran out inside the class library's string building.
+        const QRegularExpression where("Exception thrown in file '.*/java/lang/String(Buffer)?\\.java' at line");
+        if (!download)
+            QVERIFY2(lines().contains(where), qPrintable(lines()));
     }
 
     void programStopsBeforeThePortWhenSaveOrCompileFails_data()

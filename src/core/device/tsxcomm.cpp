@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "app/eerror.h"
 #include "app/status.h"
@@ -284,45 +285,69 @@ void TSXComm::WaitForAck(uint8_t code, int timeoutMs)
 void TSXComm::HandleReceivedData(const uint8_t* data, size_t length, const DeviceDebugMap* linker)
 {
     size_t pos = 0;
-    if (InMessage)
-        pos = CollectMessage(data, length, pos, linker);
+    // A message begun in an earlier chunk that fails reaches the caller, but only
+    // after the rest of this chunk: the module's end report often follows it.
+    std::optional<EError> unfinished;
+    if (InMessage) {
+        try {
+            pos = CollectMessage(data, length, pos, linker);
+        } catch (const EError& e) {
+            unfinished = e;
+            pos = messageEnd_;
+        }
+    }
     // A stopped module's echoes come first; a running module's come between
     // its own bytes and are told by their value.
     if (!moduleTalks_)
         while (pos < length && TakeEcho(data[pos], false))
             pos++;
-    try {
-        while (pos < length) {
-            uint8_t b = data[pos++];
-            if (TakeEcho(b, true))
-                continue;
-            switch (b) {
-            case kComMessage:
-                EscapePending = false;
-                InMessage = true;
-                MsgLength = 0;
-                pos = CollectMessage(data, length, pos, linker);
-                break;
-            case kComStartLoad:
-                if (Trace(1))
-                    DebugPrintf("TSXComm::Got kComStartLoad");
-                break;
-            case kComTermRequest:
-                ServeTerminalRequest();
-                break;
-            default:
-                if (IsEndLoad(b)) {
+    for (;;) {
+        bool inMessage = false;
+        try {
+            while (pos < length) {
+                uint8_t b = data[pos++];
+                if (TakeEcho(b, true))
+                    continue;
+                switch (b) {
+                case kComMessage:
+                    EscapePending = false;
+                    InMessage = true;
+                    MsgLength = 0;
+                    inMessage = true;
+                    pos = CollectMessage(data, length, pos, linker);
+                    inMessage = false;
+                    break;
+                case kComStartLoad:
                     if (Trace(1))
-                        DebugPrintf("TSXComm::Got kComEndLoad");
+                        DebugPrintf("TSXComm::Got kComStartLoad");
+                    break;
+                case kComTermRequest:
+                    ServeTerminalRequest();
+                    break;
+                default:
+                    if (IsEndLoad(b)) {
+                        if (Trace(1))
+                            DebugPrintf("TSXComm::Got kComEndLoad");
+                    }
+                    break;
                 }
-                break;
             }
+            break;
+        } catch (const EError& e) {
+            e.Report();
+            if (application_)
+                application_->DispatchFailed(e);
+            // A complete message that could not be handled leaves the bytes after
+            // it in step: they are still handled, so an end report behind an
+            // exception that cannot be placed still ends the run. Any other failure
+            // (the line itself) drops the rest of the chunk.
+            if (!inMessage || InMessage)
+                break;
+            pos = messageEnd_;
         }
-    } catch (const EError& e) {
-        e.Report();
-        if (application_)
-            application_->DispatchFailed(e);
     }
+    if (unfinished)
+        throw *unfinished;
 }
 
 size_t TSXComm::CollectMessage(const uint8_t* data, size_t length, size_t pos, const DeviceDebugMap* linker)
@@ -335,6 +360,7 @@ size_t TSXComm::CollectMessage(const uint8_t* data, size_t length, size_t pos, c
         }
         if (b == kComFlag) {
             InMessage = false;
+            messageEnd_ = pos;
             HandleMessage(linker);
             return pos;
         }

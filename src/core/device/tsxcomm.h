@@ -175,4 +175,6 @@ private:
     JobLink* job_ = nullptr;
     ApplicationLink* application_ = nullptr;
     const DeviceDebugMap* debugMap_ = nullptr;
+    // Where the bytes after the last complete message begin in the chunk being handled.
+    size_t messageEnd_ = 0;
 };

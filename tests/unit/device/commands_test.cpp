@@ -551,6 +551,39 @@ TEST_F(CommandsTest, StopMessagesEndARunAndRefreshTheDebugDisplay)
     EXPECT_TRUE(sink.Has("Unknown message from Corvane"));
 }
 
+// An exception report that cannot be placed (no linked program, as after a
+// Download) is reported, and what follows it is still handled: the end report
+// ends the run, also when the report began in an earlier chunk (whose error
+// then reaches the caller).
+TEST_F(CommandsTest, EndReportAfterAnExceptionThatCannotBePlacedEndsTheRun)
+{
+    const Bytes exception{0x05, 0x04, 0x01, 0x30, 0x02, 0x34, 0x7E};
+    const Bytes after{0x05, 0x03, 'o', 'k', 0x7E, 0x05, 0x05, 0x7E};
+    struct Screen : TerminalLink {
+        void AppendTerminalText(const std::string& t) override { text += t; }
+        std::string text;
+    };
+    for (size_t split : {size_t(0), size_t(3)}) {
+        SCOPED_TRACE(split == 0 ? "one chunk" : "report split across chunks");
+        sink.lines.clear();
+        Screen screen;
+        comm.SetTerminal(&screen);
+        comm.Running = true;
+        Bytes first(exception.begin(), exception.begin() + static_cast<long>(split));
+        Bytes second(exception.begin() + static_cast<long>(split), exception.end());
+        second.insert(second.end(), after.begin(), after.end());
+        comm.HandleReceivedData(first.data(), first.size(), nullptr);
+        int raised = ErrorOf([&] { comm.HandleReceivedData(second.data(), second.size(), nullptr); });
+        // Reported once: by the link, or by the caller the error reached.
+        EXPECT_EQ(raised, split == 0 ? 0 : 42);
+        EXPECT_EQ(sink.Has("[ Error IDE-0042] Unknown unhandled exception in JVM (304)."), split == 0);
+        EXPECT_EQ(screen.text, "ok");
+        EXPECT_FALSE(comm.Running);
+        EXPECT_FALSE(comm.InMessage);
+        comm.SetTerminal(nullptr);
+    }
+}
+
 // The linked program names a refused device opcode by the Java opcode of its table row.
 TEST(DeviceOpcodeMnemonic, NamesTheJavaOpcodeOfTheRow)
 {

@@ -134,8 +134,8 @@ TEST_F(SessionOnVm, UnpoweredModuleIsNoModuleWithThePortSearchError)
     EXPECT_FALSE(port.IsOpen());
 }
 
-// The report that cannot be placed drops the rest of its chunk, the end report with
-// it; the run ends with the error instead of waiting for a program it no longer hears.
+// The report that cannot be placed ends the run with the error (the end report
+// that follows it finds the run ended already).
 TEST_F(SessionOnVm, ExceptionThatCannotBePlacedEndsTheRunWithIDE42)
 {
     LinkedProgram program = Link("Thrower");

@@ -255,13 +255,22 @@ TEST_F(TransportTest, IgnoreEchoesKeepsChunkBytes)
     EXPECT_EQ(comm.EchoCount, 3);
 }
 
-TEST_F(TransportTest, ChunkErrorIsReportedAndTheRestDropped)
+TEST_F(TransportTest, ChunkErrorIsReportedAndTheRestDroppedAfterALineFailure)
 {
-    // Kind 1 raises IDE 24; the terminal request after it in the chunk is dropped.
-    Bytes chunk{0x05, 0x01, 0x2A, 0x7E, 0x11};
-    comm.HandleReceivedData(chunk.data(), chunk.size(), nullptr);
+    Recorder terminal;
+    comm.SetTerminal(&terminal);
+    // The answer to the terminal request cannot be written (IDE 7): the text after it is dropped.
+    port.failWritesAfter = 0;
+    Bytes failing{0x11, 0x05, 0x03, 'a', 0x7E};
+    comm.HandleReceivedData(failing.data(), failing.size(), nullptr);
+    EXPECT_TRUE(sink.Has("IDE-0007"));
+    EXPECT_TRUE(terminal.texts.empty());
+    // Kind 1 raises IDE 24, but the message was whole: the request after it is still served.
+    port.failWritesAfter = -1;
+    Bytes refused{0x05, 0x01, 0x2A, 0x7E, 0x11};
+    comm.HandleReceivedData(refused.data(), refused.size(), nullptr);
     EXPECT_TRUE(sink.Has("IDE-0024"));
-    EXPECT_TRUE(port.Written().empty());
+    EXPECT_EQ(port.Written(), (Bytes{kComTermNone}));
 }
 
 TEST_F(TransportTest, OverlongMessageKeepsItsFirst3048Bytes)
