@@ -12,8 +12,9 @@ CEnablingResult CEnablingRules::Compute(const CEnablingState& s)
     set(ActionId::MakeProject, !s.hasTab || (s.activeNamed && !s.activeHasProject));
     set(ActionId::SelectProject, s.hasTab && s.activeHasProject);
     set(ActionId::ProjectOptions, s.projectSourceSet);
+    // A program that has ended cannot run or step on; Reset starts it again.
     for (ActionId id : {ActionId::Run, ActionId::StepInto, ActionId::StepOver, ActionId::JogInto, ActionId::RunToCursor})
-        set(id, session && !busy);
+        set(id, session && !busy && !s.programEnded);
     set(ActionId::Stop, session && busy);
     set(ActionId::Reset, session);
     set(ActionId::ShowDebugger, s.debugActive);

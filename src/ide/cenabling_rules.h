@@ -23,6 +23,7 @@ struct CEnablingState {
     bool hasDeviceLink = false;
     bool jogging = false;
     bool deviceRunning = false;    // the device link reports the program running
+    bool programEnded = false;     // the module reported the program's end; only a reset goes on
 };
 
 struct CEnablingResult {

@@ -453,6 +453,7 @@ void TEditorForm::ActionList1Update()
         const TEditorFormServices::Session session = services_.SessionState();
         s.hasDeviceLink = session.hasDeviceLink;
         s.deviceRunning = session.deviceRunning;
+        s.programEnded = session.programEnded;
     }
     const CEnablingResult r = CEnablingRules::Compute(s);
     for (int i = 0; i < kActionCount; ++i) {

@@ -81,6 +81,7 @@ struct TEditorFormServices {
     struct Session {
         bool hasDeviceLink = false;
         bool deviceRunning = false;
+        bool programEnded = false;
     };
     std::function<Session()> SessionState;
     // Ends the debug session and frees the device link (ConfirmEndDebug's Yes).

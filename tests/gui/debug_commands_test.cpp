@@ -238,6 +238,30 @@ private slots:
         QVERIFY(execLine() != 5);
     }
 
+    void aStepThatEndsTheProgramLeavesOnlyReset()
+    {
+        debug("Stepper", kStepper);
+        clickGutter(17);
+        trigger(ActionId::Run);
+        QVERIFY2(waitForExecLine(17), qPrintable(lines()));
+        trigger(ActionId::StepInto);
+        QCOMPARE(execLine(), 18);
+        // The step off main's last line ends the program: it stops there
+        // rather than stepping on the spot until the endless-loop guard.
+        trigger(ActionId::StepInto);
+        QVERIFY2(lines().isEmpty(), qPrintable(lines()));
+        form->ActionList1Update();
+        for (ActionId id : {ActionId::Run, ActionId::StepInto, ActionId::StepOver, ActionId::JogInto,
+                            ActionId::RunToCursor, ActionId::Stop})
+            QVERIFY2(!form->action(id)->isEnabled(), qPrintable(form->action(id)->objectName()));
+        // Reset starts it again, held at its first line.
+        trigger(ActionId::Reset);
+        QCOMPARE(execLine(), 9);
+        form->ActionList1Update();
+        QVERIFY(form->action(ActionId::Run)->isEnabled());
+        QVERIFY(form->action(ActionId::StepInto)->isEnabled());
+    }
+
     void stepOverACallArrivesOnTheNextLine()
     {
         debug("Stepper", kStepper);

@@ -52,6 +52,10 @@ private slots:
         QTest::newRow("module stopped") << Session(false, false) << "Run StepInto StepOver JogInto Reset"
                                         << "Stop";
         QTest::newRow("jogging") << Session(false, true) << "Stop" << "Run StepInto";
+        CEnablingState ended = Session(false, false);
+        ended.programEnded = true;  // the module reported the program's end
+        QTest::newRow("program ended") << ended << "Reset ShowDebugger ExitDebugger"
+                                       << "Run StepInto StepOver JogInto RunToCursor Stop";
         CEnablingState programmed = Tab(true, false, false);
         programmed.hasDeviceLink = true;  // after Program: a link, no debug session
         QTest::newRow("after Program") << programmed << "ExitDebugger"

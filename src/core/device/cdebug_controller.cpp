@@ -216,6 +216,9 @@ bool CDebugController::LineStep(const std::string& activePath, const void* activ
         const TStatusReply status = link.QueryStatus();
         LastPC = status.pc;
         opcode = status.opcode;
+        // The program ended inside this line: there is no next line to reach.
+        if (link.ProgramEnded)
+            break;
         if (PositionOf(status.pc, file, line)) {
             if (settings.traceStepping) {
                 DebugPrintf("Step into: file=%s pc=%d line=%d", file.c_str(), status.pc, line);

@@ -118,6 +118,8 @@ public:
 
     // State (read by the windows; the tests look at it too).
     bool Running = false;
+    // The module reported that the program ended (message kind 5); a reset starts it again.
+    bool ProgramEnded = false;
     bool EscapePending = false;
     bool InMessage = false;
     uint8_t MsgBuffer[kMsgBufferSize + 1] = {};

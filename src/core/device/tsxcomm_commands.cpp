@@ -36,6 +36,7 @@ void TSXComm::Reset(bool run)
     if (Trace(1))
         DebugPrintf("Resetting");
     moduleTalks_ = false;
+    ProgramEnded = false;
     port_.SetDTR(true);
     // Held in reset the module is silent: what waits now, or still comes in
     // during the pulse, was sent before it (a running program's text, echoes
@@ -283,6 +284,8 @@ void TSXComm::HandleMessage(const DeviceDebugMap* linker)
     case kMsgStopped:
     case kMsgEnded:
         moduleTalks_ = false;  // the program has stopped: nothing more comes unasked
+        if (kind == kMsgEnded)
+            ProgramEnded = true;
         if (settings_.testRun) {
             if (application_)
                 application_->TerminateApplication();

@@ -29,6 +29,7 @@ void TSXComm::ResetProbeResults()
     LoopbackOK = false;
     EchoOK = false;
     StatusOK = false;
+    ProgramEnded = false;
 }
 
 void TSXComm::SettleLines()

@@ -188,6 +188,11 @@ bool TBuildCommands::DeviceRunning() const
     return !JobRunning() && JVM && JVM->Link().IsRunning();
 }
 
+bool TBuildCommands::ProgramEnded() const
+{
+    return !JobRunning() && JVM && JVM->Link().ProgramEnded;
+}
+
 ProgramSession* TBuildCommands::Session() const
 {
     return JobRunning() && !debuggerStarting_ ? nullptr : JVM.get();

@@ -73,6 +73,8 @@ public:
     const CTOVLinker* ProgramLinker() const;
     // The device link reports the program running (false while a job runs).
     bool DeviceRunning() const;
+    // The module reported that the program ended (false while a job runs).
+    bool ProgramEnded() const;
     bool JobRunning() const;
     // Waits for a running job to end, serving the window's events meanwhile.
     void WaitForJob();

@@ -172,7 +172,7 @@ void TDebugCommands::JogTimerTimer()
 {
     if (stepping_)
         return;  // the last step (or its question) is still going on
-    if (!Bind()) {
+    if (!Bind() || build_.ProgramEnded()) {
         StopJog();
         return;
     }

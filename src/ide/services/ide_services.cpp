@@ -155,6 +155,7 @@ TIdeServices InstallIdeServices(TEditorForm& form)
             TEditorFormServices::Session state;
             state.hasDeviceLink = build->HasDeviceLink();
             state.deviceRunning = build->DeviceRunning();
+            state.programEnded = build->ProgramEnded();
             return state;
         };
     if (!form.Services().EndDebug)
