@@ -377,6 +377,10 @@ TEST_F(JavacTest, ModuleLimitsAreErrorsAtTheirSourcePosition) {
       {"Fields", "public class Fields extends Base {\n  int last;\n}\nclass Base {\n" + repeat(127, "  int f", ";", "\n") +
                      "\n}\n",
        "1:14:1:19", "The class Fields has 128 instance fields (inherited ones included); the module allows at most 127"},
+      // Final instance fields take room in every object, constant or not.
+      {"FinalFields", "public class FinalFields {\n" + repeat(120, "  int f", ";", "\n") + "\n" +
+                          repeat(7, "  final int g", " = 1;", "\n") + "\n  final int last;\n  FinalFields() { last = 2; }\n}\n",
+       "1:14:1:24", "The class FinalFields has 128 instance fields"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -136,7 +136,11 @@ final class ModuleLimits extends ASTVisitor {
         return true;
     }
 
-    /** Instance fields of the class and its superclasses; final fields of primitive type are constants and take no room. */
+    /**
+     * Instance fields of the class and its superclasses. Every one takes a
+     * word in each object, final ones included: only static constants are
+     * left out of an object by the linker.
+     */
     private void checkInstanceFields(TypeDeclaration type) {
         int count = 0;
         for (ReferenceBinding b = type.binding; b != null; b = b.superclass()) {
@@ -144,7 +148,7 @@ final class ModuleLimits extends ASTVisitor {
             if (fields == null)
                 continue;
             for (FieldBinding f : fields)
-                if (!f.isStatic() && !(f.isFinal() && f.type != null && f.type.isBaseType()))
+                if (!f.isStatic())
                     count++;
         }
         if (count > MAX_INSTANCE_FIELDS)
