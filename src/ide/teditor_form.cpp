@@ -111,11 +111,6 @@ TEditorForm::TEditorForm(TEditorFormServices services, QWidget* parent)
     });
     setCentralWidget(Splitter1);
 
-    TemplateList = new QListWidget(this);
-    TemplateList->setObjectName(QStringLiteral("TemplateList"));
-    TemplateList->setSortingEnabled(true);
-    TemplateList->hide();
-
     JogTimer = new QTimer(this);
     JogTimer->setObjectName(QStringLiteral("JogTimer"));
     JogTimer->setInterval(20);

@@ -208,6 +208,7 @@ public:
     QWidget* StatusPanel = nullptr;
     QSplitter* Splitter1 = nullptr;
     QStatusBar* EditorStatus = nullptr;
+    // The code-template list, once first shown (null before).
     QListWidget* TemplateList = nullptr;
     QToolBar* ToolBar5 = nullptr;
     QToolBar* ToolBar3 = nullptr;

@@ -79,7 +79,10 @@ private slots:
                             ActionId::MakeProject, ActionId::SelectProject, ActionId::ProjectOptions,
                             ActionId::GlobalOptions, ActionId::OpenHelp, ActionId::About})
             QVERIFY2(form->IsActionAvailable(id), qPrintable(form->action(id)->text()));
-        QCOMPARE(form->TemplateList, static_cast<QListWidget*>(services.templates));
+        // The template list is made at its first use, then the window shows it.
+        QVERIFY(!form->findChild<TTemplateList*>());
+        QCOMPARE(form->TemplateList, static_cast<QListWidget*>(services.templates()));
+        QCOMPARE(services.templates(), form->findChild<TTemplateList*>());
     }
 
     void projectFileLoadsWithItsPageAndMakeProjectWrites()
@@ -176,7 +179,7 @@ private slots:
         run(ActionId::InsertTemplate);
         QCOMPARE(page->lines(), 1 + 25 + 1);
         run(ActionId::ShowCodeTemplates);
-        QVERIFY(services.templates->isVisible());
+        QVERIFY(services.templates()->isVisible());
 
         services.search->Form()->SearchText->setText("MyClass");
         page->setCursorPosition(0, 0);

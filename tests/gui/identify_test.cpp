@@ -141,8 +141,12 @@ private slots:
             session = {};
         };
         form = std::make_unique<TEditorForm>(s);
-        identify = InstallIdeServices(*form).identify;
+        const TIdeServices services = InstallIdeServices(*form);
+        // Made at its first use, not with the window.
+        QVERIFY(!form->findChild<TIdentifyForm*>());
+        identify = services.identify();
         QVERIFY(identify);
+        QCOMPARE(services.identify(), identify);
         identify->Controller().SetClock(clock);
         form->SetDebugPort(std::make_unique<QuickWaitPort>(MakeDebugPort(), clock));
         form->show();

@@ -129,11 +129,6 @@ TBuildCommands::TBuildCommands(TEditorForm& form, TCompileCommand& compile)
       windowSink_(std::make_unique<TerminalWindowSink>(form))
 {
     terminal_ = windowSink_.get();
-    progress_ = new TProgressForm(&form);
-    progress_->OnCancel = [this] {
-        if (WorkerThread)
-            WorkerThread->requestInterruption();
-    };
     // The serial component raises its receive event from the window's loop.
     pollTimer_ = new QTimer(this);
     connect(pollTimer_, &QTimer::timeout, this, [this] {
@@ -148,6 +143,19 @@ TBuildCommands::TBuildCommands(TEditorForm& form, TCompileCommand& compile)
 }
 
 TBuildCommands::~TBuildCommands() { Shutdown(); }
+
+TProgressForm& TBuildCommands::Progress()
+{
+    // Made when a job first shows it, not with the window.
+    if (!progress_) {
+        progress_ = new TProgressForm(&form_);
+        progress_->OnCancel = [this] {
+            if (WorkerThread)
+                WorkerThread->requestInterruption();
+        };
+    }
+    return *progress_;
+}
 
 void TBuildCommands::SetTerminal(TProgramTerminal* terminal)
 {

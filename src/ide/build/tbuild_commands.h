@@ -78,7 +78,8 @@ public:
     bool JobRunning() const;
     // Waits for a running job to end, serving the window's events meanwhile.
     void WaitForJob();
-    TProgressForm& Progress() { return *progress_; }
+    // The progress window (window thread only), made at its first use.
+    TProgressForm& Progress();
     QPointer<LinkThread> WorkerThread;
 
     // The serial receive handler: the bytes the module sent outside a command.

@@ -2,6 +2,9 @@
 
 #include "identify/identify_command.h"
 
+#include <QPointer>
+#include <memory>
+
 #include "app/options.h"
 #include "app/port_list.h"
 #include "confirm_end_debug.h"
@@ -9,14 +12,21 @@
 #include "tide_prompter.h"
 #include "identify/tidentify_form.h"
 
-TIdentifyForm* InstallIdentifyCommand(TEditorForm& form)
+std::function<TIdentifyForm*()> InstallIdentifyCommand(TEditorForm& form)
 {
     TEditorForm* f = &form;
-    auto controller = std::make_unique<CIdentifyController>([f] { return f->DebugPort(); },
-                                                            [] { return DeviceLinkSettingsFrom(Options); },
-                                                            [](int number) { return PortDisplayName(number); });
-    auto* window = new TIdentifyForm(std::move(controller), f);
-    form.SetActionHandler(ActionId::Identify, [f, window] { IdentifyExecute(*f, *window); });
+    // The window is a child of the main window and ends with it.
+    auto made = std::make_shared<QPointer<TIdentifyForm>>();
+    std::function<TIdentifyForm*()> window = [f, made]() -> TIdentifyForm* {
+        if (!*made) {
+            auto controller = std::make_unique<CIdentifyController>([f] { return f->DebugPort(); },
+                                                                    [] { return DeviceLinkSettingsFrom(Options); },
+                                                                    [](int number) { return PortDisplayName(number); });
+            *made = new TIdentifyForm(std::move(controller), f);
+        }
+        return *made;
+    };
+    form.SetActionHandler(ActionId::Identify, [f, window] { IdentifyExecute(*f, *window()); });
     return window;
 }
 

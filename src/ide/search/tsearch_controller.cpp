@@ -9,9 +9,19 @@
 #include "search/tsearch_form.h"
 
 TSearchController::TSearchController(QWidget* owner, PageAccessor page, HasPage hasPage)
-    : QObject(owner), form_(new TSearchForm(owner)), page_(std::move(page)), hasPage_(std::move(hasPage))
+    : QObject(owner), page_(std::move(page)), hasPage_(std::move(hasPage))
 {
-    connect(form_, &TSearchForm::SearchRequested, this, &TSearchController::SetModeAndSearch);
+}
+
+TSearchForm* TSearchController::Form() const
+{
+    // Not on the path of the first window: made when first wanted.
+    if (!form_) {
+        auto* self = const_cast<TSearchController*>(this);
+        form_ = new TSearchForm(qobject_cast<QWidget*>(parent()));
+        connect(form_, &TSearchForm::SearchRequested, self, &TSearchController::SetModeAndSearch);
+    }
+    return form_;
 }
 
 TSearchController::~TSearchController() = default;
@@ -20,14 +30,14 @@ void TSearchController::FindAndReplaceExecute()
 {
     if (!hasPage_())
         return;
-    if (QWidget* owner = qobject_cast<QWidget*>(parent()); owner && !form_->isVisible()) {
+    if (QWidget* owner = qobject_cast<QWidget*>(parent()); owner && !Form()->isVisible()) {
         // Centred on the main window.
         const QRect r = owner->frameGeometry();
-        form_->move(r.center() - QPoint(form_->width() / 2, form_->height() / 2));
+        Form()->move(r.center() - QPoint(Form()->width() / 2, Form()->height() / 2));
     }
-    form_->show();
-    form_->raise();
-    form_->activateWindow();
+    Form()->show();
+    Form()->raise();
+    Form()->activateWindow();
 }
 
 void TSearchController::FindAgainExecute()
@@ -48,11 +58,11 @@ TSearchOptions TSearchController::OptionsFromForm() const
     TSearchOptions o;
     o.replace = searchMode_ == TSearchForm::ModeReplace;
     o.replaceAll = searchMode_ == TSearchForm::ModeReplaceAll;
-    o.matchCase = form_->CaseSensitive->isChecked();
-    o.wholeWord = form_->WholeWords->isChecked();
-    o.selectedOnly = form_->SelectionOnly->isChecked();
-    o.backwards = form_->Backwards->isChecked();
-    o.entireScope = form_->FromStart->isChecked();
+    o.matchCase = Form()->CaseSensitive->isChecked();
+    o.wholeWord = Form()->WholeWords->isChecked();
+    o.selectedOnly = Form()->SelectionOnly->isChecked();
+    o.backwards = Form()->Backwards->isChecked();
+    o.entireScope = Form()->FromStart->isChecked();
     return o;
 }
 
@@ -60,17 +70,17 @@ void TSearchController::SearchReplaceExecute()
 {
     // Closing needs no page: the window must close also after the last page went.
     if (searchMode_ == TSearchForm::ModeClose) {
-        form_->hide();
+        Form()->hide();
         return;
     }
     try {
         QsciScintilla* editor = page_();
         if (!editor)
             throw EError(ecIDE, 1, 54);
-        const QString text = form_->SearchText->text();
+        const QString text = Form()->SearchText->text();
         if (text.isEmpty())
             return;
-        SearchReplace(*editor, text, form_->ReplacementText->text(), OptionsFromForm());
+        SearchReplace(*editor, text, Form()->ReplacementText->text(), OptionsFromForm());
     } catch (const EError& e) {
         e.Report();
     }

@@ -22,7 +22,8 @@ public:
     TSearchController(QWidget* owner, PageAccessor page, HasPage hasPage);
     ~TSearchController() override;
 
-    TSearchForm* Form() const { return form_; }
+    // The search window, made at its first use.
+    TSearchForm* Form() const;
     int SearchMode() const { return searchMode_; }
 
     // "Find and Replace...": with a page open, shows the search window (not modal).
@@ -40,7 +41,7 @@ public:
     TSearchOptions OptionsFromForm() const;
 
 private:
-    TSearchForm* form_;
+    mutable TSearchForm* form_ = nullptr;
     PageAccessor page_;
     HasPage hasPage_;
     int searchMode_ = 0;

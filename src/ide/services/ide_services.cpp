@@ -1,6 +1,7 @@
 #include "services/ide_services.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <memory>
 #include <optional>
 #include <QFontDialog>
@@ -116,15 +117,21 @@ TIdeServices InstallIdeServices(TEditorForm& form)
     form.SetActionHandler(A::ProjectOptions, [projects] { projects->ProjectOptionsExecute(); });
     form.SetActionHandler(A::GlobalOptions, [projects] { projects->GlobalOptionsExecute(); });
 
-    // Code templates: the window's list gives way to the template list.
-    s.templates = new TTemplateList(f, [f]() -> QsciScintilla* { return &f->ActiveDocument(); });
-    delete form.TemplateList;
-    form.TemplateList = s.templates;
-    if (form.ToolBar5)
-        s.templates->HideOnClicksOf(form.ToolBar5);
-    TTemplateList* templates = s.templates;
-    form.SetActionHandler(A::ShowCodeTemplates,
-                          [f, templates] { templates->ShowCodeTemplatesExecute(f->ActiveEditor() != nullptr); });
+    // Code templates: the list over the window, made when first shown.
+    auto templateList = std::make_shared<QPointer<TTemplateList>>();
+    s.templates = [f, templateList]() -> TTemplateList* {
+        if (!*templateList) {
+            auto* list = new TTemplateList(f, [f]() -> QsciScintilla* { return &f->ActiveDocument(); });
+            if (f->ToolBar5)
+                list->HideOnClicksOf(f->ToolBar5);
+            f->TemplateList = list;
+            *templateList = list;
+        }
+        return *templateList;
+    };
+    form.SetActionHandler(A::ShowCodeTemplates, [f, templates = s.templates] {
+        templates()->ShowCodeTemplatesExecute(f->ActiveEditor() != nullptr);
+    });
     form.SetActionHandler(A::InsertTemplate, [f] { InsertTemplateExecute(f->ActiveEditor()); });
 
     // Find and replace.
@@ -227,7 +234,7 @@ TIdeServices InstallIdeServices(TEditorForm& form)
                 page->setFocus();
         });
 
-    // Identify: the port scan window, the last window made at start-up.
+    // Identify: the port scan window.
     s.identify = InstallIdentifyCommand(form);
     return s;
 }

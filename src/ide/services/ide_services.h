@@ -20,13 +20,15 @@ struct TIdeServices {
     // The options dialog, made at its first use (not on the path of the first window).
     std::function<TOptionsForm*()> optionsForm;
     TProjectCommands* projects = nullptr;
-    TTemplateList* templates = nullptr;
+    // The code-template list, made at its first use.
+    std::function<TTemplateList*()> templates;
     TSearchController* search = nullptr;
     TFileDropHandler* drops = nullptr;
     TCompileCommand* compile = nullptr;
     TBuildCommands* build = nullptr;
     TDebugCommands* debug = nullptr;
-    TIdentifyForm* identify = nullptr;
+    // The Identify window, made at its first use.
+    std::function<TIdentifyForm*()> identify;
     TEditorForm* form = nullptr;
 
     // The class path of the build commands: the active project's, else the global one.
