@@ -200,6 +200,25 @@ private slots:
         QVERIFY(!form->DebugActive);
     }
 
+    void closingThePageWhileItsProgramIsBuiltLeavesTheJobToFinish()
+    {
+        QVERIFY(QFile::copy(CORVANE_SOURCE_DIR "/examples/HelloWorld.java", dir->filePath("HelloWorld.java")));
+        form->OpenOrActivate(dir->filePath("HelloWorld.java"));
+        // The progress window does not hold the main window: the user closes
+        // the page once the job has saved it and goes on to compile it.
+        bool closed = false;
+        connect(build->Progress().ProgressText, &QLineEdit::textChanged, this, [&](const QString& step) {
+            if (!closed && step == "Linking Program")
+                closed = form->CloseDocument(0);
+        });
+        trigger(ActionId::Program);
+        QVERIFY(waitForJob());
+        QVERIFY(closed);
+        QCOMPARE(form->DocumentCount(), 0);
+        QVERIFY2(QTest::qWaitFor([&] { return terminal.text == "Hello, World!\n"; }, 30000),
+                 qPrintable(terminal.text + lines()));
+    }
+
     void anUnhandledExceptionIsListedWithItsSourceLine()
     {
         QVERIFY(QFile::copy(CORVANE_SOURCE_DIR "/tests/gui/programs/DividesByZero.java",

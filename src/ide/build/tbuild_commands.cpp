@@ -530,7 +530,9 @@ void TBuildCommands::BuildAndDownload(LinkThread& job, bool startDebugger, bool 
         if (!page)
             return;
         job.RefreshProgress(QStringLiteral("Linking Program"));
-        if (compile_.CompileSourceFile(*page))
+        // The page may be closed from here on (the window stays usable while
+        // the job runs): the job goes on with the path it saved.
+        if (compile_.CompileSourceFile(path))
             return;
         Linker = LinkCurrent(path, classPath);
         job.OnWindowThread([this] {

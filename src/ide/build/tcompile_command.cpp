@@ -53,7 +53,9 @@ void TCompileCommand::CompileFileExecute()
     CompileSourceFile(*page);
 }
 
-bool TCompileCommand::CompileSourceFile(CZORVSource& page)
+bool TCompileCommand::CompileSourceFile(CZORVSource& page) { return CompileSourceFile(page.FileName()); }
+
+bool TCompileCommand::CompileSourceFile(const std::string& sourceFile)
 {
     // The success text of an earlier compile must not stand beside this
     // compile's errors.
@@ -62,7 +64,7 @@ bool TCompileCommand::CompileSourceFile(CZORVSource& page)
             form_.SetStatusPanelText(3, QString());
     });
     CompileRequest request;
-    request.sourceFile = page.FileName();
+    request.sourceFile = sourceFile;
     request.compilerPath = Options.CompilerPath;
     request.classPath = classPath_ ? classPath_() : Options.ClassPath;
     request.workingDirectory = ApplicationDirectory();

@@ -30,6 +30,9 @@ public:
     void CompileFileExecute();
     // Compiles the file of page; true when the compile failed.
     bool CompileSourceFile(CZORVSource& page);
+    // The same by the source's path: the build job's way, since the user may
+    // close the page while the job runs.
+    bool CompileSourceFile(const std::string& sourceFile);
 
     // When CompilerPath names bundledCompiler (the corvane-javac beside the
     // IDE), compiles from now on go to a resident compiler started just after
