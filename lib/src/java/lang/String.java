@@ -166,7 +166,7 @@ public final class String {
     public int compareTo(String s) {
         int n = length < s.length ? length : s.length;
         for (int i = 0; i < n; i++) {
-            int d = value[i] - s.value[i];
+            int d = (value[i] & 0xFF) - (s.value[i] & 0xFF);
             if (d != 0)
                 return d;
         }
@@ -212,10 +212,11 @@ public final class String {
      * @return index of its first occurrence at or after fromIndex, or -1
      */
     public int indexOf(int ch, int fromIndex) {
+        int code = code(ch);
         if (fromIndex < 0)
             fromIndex = 0;
         for (int i = fromIndex; i < length; i++)
-            if (value[i] == ch)
+            if ((value[i] & 0xFF) == code)
                 return i;
         return -1;
     }
@@ -250,10 +251,21 @@ public final class String {
      * @return index of its last occurrence, or -1
      */
     public int lastIndexOf(int ch) {
+        int code = code(ch);
         for (int i = length - 1; i >= 0; i--)
-            if (value[i] == ch)
+            if ((value[i] & 0xFF) == code)
                 return i;
         return -1;
+    }
+
+    /**
+     * The character code 0 to 255 that ch names, or -1 for none. The module's
+     * characters are bytes: one read from a string or an array comes as -128
+     * to 127 (codes 128 to 255 below zero), a character constant as its code
+     * 0 to 255; both name the same character.
+     */
+    private static int code(int ch) {
+        return ch < -128 || ch > 255 ? -1 : ch & 0xFF;
     }
 
     /**
@@ -307,8 +319,9 @@ public final class String {
         if (indexOf(oldChar) < 0)
             return this;
         char[] v = toCharArray();
+        int code = code(oldChar);
         for (int i = 0; i < v.length; i++)
-            if (v[i] == oldChar)
+            if ((v[i] & 0xFF) == code)
                 v[i] = newChar;
         return new String(v.length, v);
     }
@@ -349,9 +362,10 @@ public final class String {
     public String trim() {
         int b = 0;
         int e = length;
-        while (b < e && value[b] <= ' ')
+        // Codes 128 to 255 read as negative bytes: compare the codes.
+        while (b < e && (value[b] & 0xFF) <= ' ')
             b++;
-        while (e > b && value[e - 1] <= ' ')
+        while (e > b && (value[e - 1] & 0xFF) <= ' ')
             e--;
         return substring(b, e);
     }
