@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,8 @@ public:
     void Stop();
     void HandleMessage(const DeviceDebugMap* linker);
     void ServeTerminalRequest();
+    // May be called from any thread: typing reaches the queue from the terminal
+    // window's thread while a request may be served on the thread reading the port.
     void QueueTerminalByte(uint8_t byte);
     void SetSendFile(SendFileSlot* slot) { SendFile = slot; }
 
@@ -153,6 +156,8 @@ private:
     // hold byte's echo is read as the answer, a discard forgets every echo).
     void SyncEchoes();
     void ResetProbeResults();
+    // Takes the oldest queued terminal byte; false when none waits.
+    bool TakeQueuedTerminalByte(uint8_t& byte);
     // Gives the control lines the line test's settle time, unless they settle at once.
     void SettleLines();
     void DiscardInput();
@@ -177,6 +182,8 @@ private:
     JobLink* job_ = nullptr;
     ApplicationLink* application_ = nullptr;
     const DeviceDebugMap* debugMap_ = nullptr;
+    // Guards TermQueue and TermQueueCount between the typing and the serving thread.
+    std::mutex termQueueLock_;
     // Where the bytes after the last complete message begin in the chunk being handled.
     size_t messageEnd_ = 0;
 };

@@ -339,10 +339,8 @@ void TSXComm::ServeTerminalRequest()
         ReadyForNext = true;
         return;
     }
-    if (TermQueueCount > 0) {
-        uint8_t b = TermQueue[0];
-        std::memmove(TermQueue, TermQueue + 1, static_cast<size_t>(TermQueueCount - 1));
-        TermQueueCount--;
+    uint8_t b = 0;
+    if (TakeQueuedTerminalByte(b)) {
         Transmit(kComTermData);
         Transmit(b);
         LastSent = b;
@@ -376,8 +374,20 @@ void TSXComm::ServeTerminalRequest()
     ReadyForNext = true;
 }
 
+bool TSXComm::TakeQueuedTerminalByte(uint8_t& byte)
+{
+    std::lock_guard<std::mutex> hold(termQueueLock_);
+    if (TermQueueCount == 0)
+        return false;
+    byte = TermQueue[0];
+    std::memmove(TermQueue, TermQueue + 1, static_cast<size_t>(TermQueueCount - 1));
+    TermQueueCount--;
+    return true;
+}
+
 void TSXComm::QueueTerminalByte(uint8_t byte)
 {
+    std::lock_guard<std::mutex> hold(termQueueLock_);
     if (TermQueueCount >= kTermQueueSize)
         throw EError(ecIDE, 53);
     TermQueue[TermQueueCount++] = byte;

@@ -1,5 +1,8 @@
 // Module commands, messages and the terminal flow, byte for byte against the scripted line.
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <tuple>
 
 #include "linker/linker_debug_map.h"
@@ -402,6 +405,43 @@ TEST_F(CommandsTest, TerminalQueueOverflowIsIDE53AndKeepsTheFirst500)
     EXPECT_EQ(comm.TermQueueCount, 500);
     EXPECT_EQ(comm.TermQueue[0], 0);
     EXPECT_EQ(comm.TermQueue[499], static_cast<uint8_t>(499));
+}
+
+// Typing queues bytes on one thread while requests are served on another:
+// every byte reaches the module once and in order.
+TEST_F(CommandsTest, TerminalQueueFedFromAnotherThreadLosesAndRepeatsNothing)
+{
+    port.Line(1).echo = false;
+    constexpr int kBytes = 200000;
+    std::atomic<bool> stop{false};
+    std::thread typist([&] {
+        for (int i = 0; i < kBytes && !stop;) {
+            try {
+                comm.QueueTerminalByte(static_cast<uint8_t>(i * 7));
+                ++i;
+            } catch (const EError&) {
+                std::this_thread::yield();  // full (IDE 53): the module has not asked yet
+            }
+        }
+    });
+    int served = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (served < kBytes && std::chrono::steady_clock::now() < giveUp) {
+        comm.ReadyForNext = true;  // the module confirmed the last byte
+        comm.ServeTerminalRequest();
+        if (!comm.ReadyForNext)
+            ++served;  // a queued byte went out
+    }
+    stop = true;  // a queue broken by the race may never take the rest
+    typist.join();
+    Bytes sent;
+    const Bytes& written = port.Written();
+    for (size_t at = 0; at < written.size(); ++at)
+        if (written[at] == kComTermData && at + 1 < written.size())
+            sent.push_back(written[++at]);
+    ASSERT_EQ(sent.size(), size_t(kBytes));
+    for (int i = 0; i < kBytes; ++i)
+        ASSERT_EQ(sent[static_cast<size_t>(i)], static_cast<uint8_t>(i * 7)) << "byte " << i;
 }
 
 class StringFile : public SendFileSlot {
