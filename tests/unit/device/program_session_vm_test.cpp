@@ -100,6 +100,20 @@ TEST_F(SessionOnVm, ProgramThatThrowsNamesTheClassFileAndLine)
     EXPECT_EQ(screen.text, "half 5\n");
 }
 
+// A program that uses up the heap (no garbage collector) ends with the module's
+// OutOfMemoryError placed in the class library, after what it printed.
+TEST_F(SessionOnVm, ProgramOutOfMemoryEndsWithOutOfMemoryError)
+{
+    session.SetProgram(Link("GrowsString"));
+    SessionOutcome outcome = session.RunProgram(20000, false);
+    ASSERT_EQ(outcome.kind, SessionOutcome::Kind::Threw);
+    EXPECT_EQ(outcome.exceptionClass, "java/lang/OutOfMemoryError");
+    EXPECT_EQ(std::filesystem::path(outcome.exceptionFile).parent_path().filename(), "lang");
+    EXPECT_GT(outcome.exceptionLine, 0);
+    EXPECT_EQ(screen.text.substr(0, 9), "x\nxx\nxxx\n");
+    EXPECT_LT(screen.text.size(), 2000u * 2001u / 2u);  // it stopped long before the end
+}
+
 TEST_F(SessionOnVm, CancelDuringDownloadEndsTheRunAndTheLinkWorksAfterwards)
 {
     session.SetProgram(Link("Greeter"));
