@@ -12,6 +12,7 @@
 #include "debugger/debug_view_link.h"
 #include "debugger/debugger_window.h"
 #include "debugger/tdata_view_form.h"
+#include "device/terminal_connection.h"
 #include "device/tsxcomm.h"
 #include "debug_port.h"
 #include "ide_test_support.h"
@@ -260,6 +261,20 @@ private slots:
         form->ActionList1Update();
         QVERIFY(form->action(ActionId::Run)->isEnabled());
         QVERIFY(form->action(ActionId::StepInto)->isEnabled());
+    }
+
+    void theTerminalsResetLeavesTheProgramRunningAsTheWindowShows()
+    {
+        debug("Spinner", kSpinner);
+        // The terminal window's Reset starts the program again, running.
+        CSXCommTerminalConnection(build->Session()->Link()).ResetModule();
+        form->ActionList1Update();
+        QVERIFY(form->action(ActionId::Stop)->isEnabled());
+        QVERIFY(!form->action(ActionId::Run)->isEnabled());
+        QVERIFY(!form->action(ActionId::StepInto)->isEnabled());
+        trigger(ActionId::Stop);
+        QCOMPARE(execLine(), 4);
+        QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE [Stopped]"));
     }
 
     void stepOverACallArrivesOnTheNextLine()

@@ -17,6 +17,9 @@ void CSXCommTerminalConnection::ResetModule()
     comm_.Close();
     comm_.Open();
     comm_.Reset(true);
+    // The program runs again from its start: whoever shows the link (the
+    // debug commands above all) must see it running, so that Stop can reach it.
+    comm_.SetRunning(true);
 }
 
 void CSXCommTerminalConnection::ClosePort() { comm_.Close(); }
