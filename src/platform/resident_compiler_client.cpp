@@ -4,13 +4,13 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QThread>
 
 #include <algorithm>
 
 #include "compiler/resident_protocol.h"
+#include "local_socket.h"
 
 #ifdef Q_OS_UNIX
 #include <signal.h>
@@ -23,17 +23,16 @@ ResidentAnswer AskResidentCompiler(const QString& socket, const std::string& wor
     ResidentAnswer answer;
     if (socket.isEmpty())
         return answer;
-    QLocalSocket connection;
-    connection.connectToServer(socket);
+    LocalSocket connection;
     // A listening socket accepts at once, even when its server does not run.
-    if (!connection.waitForConnected(hangMs))
+    if (!connection.Connect(socket, hangMs))
         return answer;
-
-    const std::string request = EncodeResidentRequest(workingFolder, arguments);
-    connection.write(request.data(), static_cast<qint64>(request.size()));
 
     QElapsedTimer clock;
     clock.start();
+    if (!connection.WriteAll(EncodeResidentRequest(workingFolder, arguments), std::min(timeoutMs, hangMs)))
+        return answer;  // Unreachable: the server went away (or takes no request)
+
     ResidentReplyReader reply;
     for (;;) {
         const qint64 left = timeoutMs - clock.elapsed();
@@ -41,16 +40,18 @@ ResidentAnswer AskResidentCompiler(const QString& socket, const std::string& wor
             answer.outcome = Outcome::TimedOut;
             return answer;
         }
-        if (connection.bytesAvailable() == 0 &&
-            !connection.waitForReadyRead(static_cast<int>(std::min<qint64>(left, hangMs))) &&
-            connection.bytesAvailable() == 0) {
-            if (connection.state() != QLocalSocket::ConnectedState)
-                return answer;  // Unreachable: the server went away mid-request
+        std::string data;
+        switch (connection.ReadSome(data, static_cast<int>(std::min<qint64>(left, hangMs)))) {
+        case LocalSocket::Read::Data:
+            break;
+        case LocalSocket::Read::TimedOut:
             answer.outcome = clock.elapsed() >= timeoutMs ? Outcome::TimedOut : Outcome::Hung;
             return answer;
+        case LocalSocket::Read::Ended:
+        case LocalSocket::Read::Failed:
+            return answer;  // Unreachable: the server went away mid-request
         }
-        const QByteArray data = connection.readAll();
-        switch (reply.Feed(data.constData(), static_cast<size_t>(data.size()))) {
+        switch (reply.Feed(data.data(), data.size())) {
         case ResidentReplyReader::State::Waiting:
             continue;
         case ResidentReplyReader::State::Compiled:
@@ -72,15 +73,12 @@ bool ResidentCompilerAnswers(const QString& socket, int hangMs)
 {
     if (socket.isEmpty())
         return false;
-    QLocalSocket connection;
-    connection.connectToServer(socket);
-    if (!connection.waitForConnected(hangMs))
+    LocalSocket connection;
+    if (!connection.Connect(socket, hangMs))
         return false;
     // A live server greets every connection with a sign of life.
-    if (connection.bytesAvailable() == 0 && !connection.waitForReadyRead(hangMs))
-        return false;
-    char first = 0;
-    return connection.read(&first, 1) == 1 && first == 'W';
+    std::string first;
+    return connection.ReadSome(first, hangMs) == LocalSocket::Read::Data && !first.empty() && first[0] == 'W';
 }
 
 bool StartDetachedResidentCompiler(const QString& compilerPath, const QString& socket, int idleSeconds, int waitMs)

@@ -3,10 +3,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
+#include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QUuid>
 
+#include "local_server.h"
+#include "local_socket.h"
 #include "private_folder.h"
 
 #ifdef Q_OS_UNIX
@@ -34,8 +37,10 @@ SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent),
 SingleInstance::~SingleInstance()
 {
     if (server_)
-        server_->close();
+        server_->Close();
 }
+
+bool SingleInstance::IsListening() const { return server_ && server_->IsListening(); }
 
 QString SingleInstance::DefaultName()
 {
@@ -90,54 +95,50 @@ SingleInstance::Role SingleInstance::Start(const QString& rawCommandLine, int ti
 
 bool SingleInstance::SendTo(const QString& rawCommandLine, int timeoutMs)
 {
-    QLocalSocket socket;
-    socket.connectToServer(name_);
-    if (!socket.waitForConnected(timeoutMs))
+    LocalSocket socket;
+    if (!socket.Connect(name_, timeoutMs))
         return false;
-    socket.write(QDir::currentPath().toUtf8() + '\0' + rawCommandLine.toUtf8());
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(timeoutMs);
-    return true;
+    // The receiver reads up to the end of the connection, so closing it ends the message.
+    return socket.WriteAll((QDir::currentPath().toUtf8() + '\0' + rawCommandLine.toUtf8()).toStdString(), timeoutMs);
 }
 
 bool SingleInstance::Listen()
 {
-    server_ = std::make_unique<QLocalServer>();
     // Only this user may hand command lines to this user's IDE.
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name_)) {
+    server_ = std::make_unique<LocalServer>();
+    if (!server_->Listen(name_)) {
         // Nobody answered on the name, so what is left of it belongs to a
         // copy that ended without closing: take it over.
-        QLocalServer::removeServer(name_);
-        if (!server_->listen(name_)) {
+        LocalServer::Remove(name_);
+        if (!server_->Listen(name_)) {
             server_.reset();
             return false;
         }
     }
-    connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::AcceptConnections);
+    connect(server_.get(), &LocalServer::Connected, this, &SingleInstance::Receive);
     return true;
 }
 
-void SingleInstance::AcceptConnections()
+void SingleInstance::Receive(int descriptor)
 {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] {
-            buffer->append(socket->readAll());
-            if (buffer->size() > kMaxCommandLineBytes)
-                socket->abort();
-        });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
-            buffer->append(socket->readAll());
-            socket->deleteLater();
-            if (buffer->size() > kMaxCommandLineBytes)
-                return;
-            const qsizetype zero = buffer->indexOf('\0');
-            const QString folder = zero < 0 ? QString() : QString::fromUtf8(buffer->left(zero));
-            emit CommandLineReceived(QString::fromUtf8(buffer->mid(zero + 1)), folder);
-        });
-    }
+    auto socket = std::make_shared<LocalSocket>(descriptor);
+    auto buffer = std::make_shared<std::string>();
+    auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this, notifier, socket, buffer] {
+        const LocalSocket::Read read = socket->ReadAvailable(*buffer);
+        const bool tooLong = buffer->size() > static_cast<size_t>(kMaxCommandLineBytes);
+        if (read == LocalSocket::Read::Data && !tooLong)
+            return;
+        // The sender closed its end (or the connection broke, or it sent far
+        // more than a command line, which is dropped).
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        socket->Close();
+        if (tooLong)
+            return;
+        const QByteArray bytes = QByteArray::fromStdString(*buffer);
+        const qsizetype zero = bytes.indexOf('\0');
+        const QString folder = zero < 0 ? QString() : QString::fromUtf8(bytes.left(zero));
+        emit CommandLineReceived(QString::fromUtf8(bytes.mid(zero + 1)), folder);
+    });
 }

@@ -1,12 +1,12 @@
 #pragma once
 // SingleInstance: one running IDE per user; a second start hands its command line to the first.
 
-#include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <memory>
+
+class LocalServer;
 
 // The first start of the IDE owns a per-user local socket name and listens on
 // it; a later start finds the name taken, sends its whole command line over
@@ -37,7 +37,7 @@ public:
     // running one. Failed: neither worked (the caller starts as the first one).
     Role Start(const QString& rawCommandLine, int timeoutMs = 3000);
 
-    bool IsListening() const { return server_ && server_->isListening(); }
+    bool IsListening() const;
     const QString& Name() const { return name_; }
 
 signals:
@@ -49,8 +49,9 @@ signals:
 private:
     bool SendTo(const QString& rawCommandLine, int timeoutMs);
     bool Listen();
-    void AcceptConnections();
+    // Reads one handed-over command line from a connection until its end.
+    void Receive(int descriptor);
 
     QString name_;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<LocalServer> server_;
 };
