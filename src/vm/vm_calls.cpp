@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "linker/device_isa.h"
 #include "linker/tov_layout.h"
 
 uint32_t VmInterpreter::FrameLocalBytes(uint16_t record) const
@@ -125,6 +126,12 @@ VmInterpreter::Flow VmInterpreter::Throw(uint16_t object, uint16_t throwPc)
     uint16_t origin = throwPc;
     if (method_ == throwVmMethod_)
         origin = m.Word(static_cast<uint16_t>(fp_ + FrameLocalBytes(method_) + tov::kFrameReturnAt));
+    // A finally block, or a catch that passes its exception on, throws the
+    // object it caught again from the frame that caught it: the exception
+    // still belongs to the place where it was first thrown.
+    else if (object != 0 && object == caught_.object && fp_ == caught_.fp && method_ == caught_.method &&
+             m.Byte(throwPc) == j_athrow)
+        origin = caught_.origin;
     if (object == 0) {
         // No OutOfMemoryError could be made at the start: report its class.
         exception_ = {true, oomClass_, origin};
@@ -161,6 +168,7 @@ VmInterpreter::Flow VmInterpreter::Throw(uint16_t object, uint16_t throwPc)
                     m.SetWord(sp_, object);
                     sp_ = static_cast<uint16_t>(sp_ + 2);
                     pc_ = m.Word(static_cast<uint16_t>(e + tov::kHandlerPcAt));
+                    caught_ = {object, origin, fp_, method_};
                     inOverflow_ = false;
                     stackLimit_ = static_cast<uint16_t>(stackEnd_ - kStackReserve);
                     extraWork_ += work;

@@ -46,6 +46,7 @@ bool VmInterpreter::StartProgram()
     waiting_ = false;
     wakeAt_ = 0;
     exception_ = {};
+    caught_ = {};
     executed_ = 0;
     carry_ = false;
     inOverflow_ = false;

@@ -210,6 +210,11 @@ private:
     uint8_t haltOpcode_ = 0;
     VmStop stopReason_ = VmStop::Budget;  // why an out-of-line part stopped the loop
     ExceptionReport exception_;
+    // The exception a handler caught last: the object, where it was first
+    // thrown, and the frame that caught it (a rethrow from there keeps the place).
+    struct CaughtException {
+        uint16_t object = 0, origin = 0, fp = 0, method = 0;
+    } caught_;
 
     std::vector<uint8_t> breakpointMap_;  // one byte per address; empty when none
     bool skipBreakpointOnce_ = false;
