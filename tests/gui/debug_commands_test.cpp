@@ -277,6 +277,26 @@ private slots:
         QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE [Stopped]"));
     }
 
+    void downloadingAnImageEndsTheDebugSession()
+    {
+        RecordingView view;
+        debugCommands->SetDebuggerWindow(&view, [] {});
+        debug("Stepper", kStepper);
+        clickGutter(13);
+        QCOMPARE(form->BreakpointCount, 1);
+        prompter.openAnswers.push_back({dir->filePath("Stepper.tov")});
+        trigger(ActionId::Download);
+        QVERIFY(QTest::qWaitFor([&] { return !build->JobRunning(); }, 60000));
+        QVERIFY2(lines().isEmpty(), qPrintable(lines()));
+        // The debugger window lets go of the link the download replaced.
+        QCOMPARE(view.calls.last(), QString("hide"));
+        QVERIFY(!form->DebugActive);
+        QCOMPARE(form->ExecEditor, nullptr);
+        QCOMPARE(form->BreakpointCount, 0);
+        QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE"));
+        debugCommands->SetDebuggerWindow(nullptr, {});
+    }
+
     void stepOverACallArrivesOnTheNextLine()
     {
         debug("Stepper", kStepper);

@@ -316,7 +316,10 @@ void TBuildCommands::DownloadFile(const QString& file)
     std::fclose(f);
     image.resize(got);
 
-    WaitForJob();
+    // The download replaces the module's program and its job the device
+    // link: a debug session on them ends here, or the debugger window would
+    // stay bound to a link that is gone.
+    EndDebug();
     Linker = std::make_unique<LinkedProgram>();
     Linker->image = std::move(image);
     linkerHeld_ = true;
