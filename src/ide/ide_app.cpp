@@ -52,12 +52,16 @@ int RunIde(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("QuenmarkInc"));
 
     // One IDE per user: a second start hands its command line over and ends
-    // without a window.
+    // without a window. This one listens once its window is out (a second
+    // start in between waits for that), except in test mode, whose run comes
+    // before the window and may take long.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    const auto listening =
+        ParseCommandLine(argc, argv).testMode ? SingleInstance::Listening::Now : SingleInstance::Listening::Later;
     SingleInstance instance;
-    if (instance.Start(SingleInstance::JoinCommandLine(arguments)) == SingleInstance::Role::HandedOff)
+    if (instance.Start(SingleInstance::JoinCommandLine(arguments), 3000, listening) == SingleInstance::Role::HandedOff)
         return 0;
 
     std::unique_ptr<QSettingsStore> store = OpenSettingsStore();
@@ -108,6 +112,7 @@ int RunIde(int argc, char** argv)
         SetOptionsView(&form);
         QObject::connect(&instance, &SingleInstance::CommandLineReceived, &form,
                          [&form](const QString& raw, const QString& folder) { form.HandOffReceived(raw, folder); });
+        QObject::connect(&form, &TEditorForm::FirstShown, &instance, [&instance] { instance.ListenNow(); });
 
         // A failure of the start-up steps is one status line; the IDE still
         // comes up with what it has.

@@ -3,7 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QUuid>
@@ -13,6 +13,9 @@
 #include "private_folder.h"
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -20,6 +23,31 @@
 namespace {
 // A handed-over command line is small; more than this is not a command line.
 constexpr qint64 kMaxCommandLineBytes = 64 * 1024;
+
+// An exclusive lock on the file, waited for up to timeoutMs; -1 when not had
+// (the start goes on without it, as before a lock existed). The system drops
+// the lock when its process ends, so none outlives a copy that died; nothing
+// is written or synced, so taking it costs no disk wait.
+int LockFile(const QString& path, int timeoutMs)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray file = QFile::encodeName(path);
+    const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -1;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return fd;
+        if ((errno != EWOULDBLOCK && errno != EINTR) || clock.elapsed() >= timeoutMs)
+            break;
+        ::usleep(5000);
+    }
+    ::close(fd);
+#endif
+    return -1;
+}
 
 bool NeedsQuotes(const QString& argument)
 {
@@ -36,6 +64,7 @@ SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent),
 
 SingleInstance::~SingleInstance()
 {
+    ReleaseLock();
     if (server_)
         server_->Close();
 }
@@ -78,19 +107,39 @@ QString SingleInstance::JoinCommandLine(const QStringList& arguments)
     return parts.join(QLatin1Char(' '));
 }
 
-SingleInstance::Role SingleInstance::Start(const QString& rawCommandLine, int timeoutMs)
+SingleInstance::Role SingleInstance::Start(const QString& rawCommandLine, int timeoutMs, Listening when)
 {
     // Two copies started at the same moment must not both become the first:
-    // the check and the listen happen under a per-name lock file.
-    QLockFile lock(QDir::temp().filePath(name_ + QStringLiteral(".lock")));
-    lock.setStaleLockTime(10000);
-    const bool locked = lock.tryLock(timeoutMs);
-    if (SendTo(rawCommandLine, timeoutMs))
+    // the check and the listen happen under a per-name lock.
+    ReleaseLock();
+    lockPath_ = QDir::temp().filePath(name_ + QStringLiteral(".lock"));
+    lockFd_ = LockFile(lockPath_, timeoutMs);
+    if (SendTo(rawCommandLine, timeoutMs)) {
+        ReleaseLock();
         return Role::HandedOff;
+    }
+    if (when == Listening::Later)
+        return Role::First;
+    return ListenNow() ? Role::First : Role::Failed;
+}
+
+bool SingleInstance::ListenNow()
+{
+    if (IsListening())
+        return true;
     const bool listening = Listen();
-    if (locked)
-        lock.unlock();
-    return listening ? Role::First : Role::Failed;
+    // A start that comes after this finds the server: the lock file can go.
+    if (listening && lockFd_ >= 0)
+        QFile::remove(lockPath_);
+    ReleaseLock();
+    return listening;
+}
+
+void SingleInstance::ReleaseLock()
+{
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+    lockFd_ = -1;
 }
 
 bool SingleInstance::SendTo(const QString& rawCommandLine, int timeoutMs)

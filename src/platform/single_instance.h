@@ -18,6 +18,8 @@ class SingleInstance : public QObject {
     Q_OBJECT
 public:
     enum class Role { First, HandedOff, Failed };
+    // When the first instance starts to take command lines.
+    enum class Listening { Now, Later };
 
     // name: the socket name; DefaultName() unless a test wants its own.
     explicit SingleInstance(QString name = DefaultName(), QObject* parent = nullptr);
@@ -35,7 +37,12 @@ public:
 
     // Becomes the first instance (listening), or hands rawCommandLine to the
     // running one. Failed: neither worked (the caller starts as the first one).
-    Role Start(const QString& rawCommandLine, int timeoutMs = 3000);
+    // With Listening::Later the first instance holds on to the name and
+    // listens only at ListenNow() (once its window is out); a start in
+    // between waits for that, up to its time-out, and then hands over.
+    Role Start(const QString& rawCommandLine, int timeoutMs = 3000, Listening when = Listening::Now);
+    // Listens after Start(..., Listening::Later); true when listening.
+    bool ListenNow();
 
     bool IsListening() const;
     const QString& Name() const { return name_; }
@@ -49,9 +56,13 @@ signals:
 private:
     bool SendTo(const QString& rawCommandLine, int timeoutMs);
     bool Listen();
+    void ReleaseLock();
     // Reads one handed-over command line from a connection until its end.
     void Receive(int descriptor);
 
     QString name_;
     std::unique_ptr<LocalServer> server_;
+    // The per-name lock, held from the check until listening.
+    int lockFd_ = -1;
+    QString lockPath_;
 };

@@ -1,11 +1,13 @@
 // A second start of corvane-ide hands its files to the running window and ends without one.
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "app/ccommand_tokenizer.h"
@@ -108,6 +110,29 @@ private slots:
         QVERIFY(SecondStart({"-t"}, dir.path()));
         QTRY_COMPARE(prompter->messages, QStringList{"Error: File not found"});
         QCOMPARE(form->DocumentCount(), 1);
+    }
+
+    void secondStartBeforeTheFirstListensWaitsForItAndHandsOver()
+    {
+        // The IDE listens only once its window is out; a start in that gap
+        // must neither become a second first nor lose its files.
+        first = std::make_unique<SingleInstance>(name + "-later");
+        name += "-later";
+        QCOMPARE(first->Start(QString(), 3000, SingleInstance::Listening::Later), SingleInstance::Role::First);
+        QVERIFY(!first->IsListening());
+        connect(first.get(), &SingleInstance::CommandLineReceived, form.get(),
+                [this](const QString& raw, const QString& folder) { form->HandOffReceived(raw, folder); });
+        QFile file(dir.filePath("Late.java"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("class Late {}\n");
+        file.close();
+        QElapsedTimer clock;
+        clock.start();
+        QTimer::singleShot(600, first.get(), [this] { QVERIFY(first->ListenNow()); });
+        QVERIFY(SecondStart({"Late.java"}, dir.path()));
+        QVERIFY(clock.elapsed() >= 550);
+        QTRY_COMPARE(form->DocumentCount(), 1);
+        QCOMPARE(QString::fromStdString(form->Document(0)->FileName()), QFileInfo(file).absoluteFilePath());
     }
 
     void nameLeftByACopyThatDiedIsTakenOver()
