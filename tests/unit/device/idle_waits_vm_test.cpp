@@ -97,9 +97,11 @@ TEST_F(IdleWaitsOnVm, AWaitShorterThanTheHoldWindowStillTimesOut)
     port.SelectPort(1);
     ASSERT_TRUE(port.Open());
     port.SetDTR(true);
-    port.SetDTR(false);
     DeviceClock& clock = comm.GetClock();
+    // Read before the release, which starts the hold window: the module takes the
+    // release a moment later, so its window ends at least 250 ms after this.
     const int64_t reset = clock.NowMs();
+    port.SetDTR(false);
     EXPECT_EQ(comm.ReceiveByte(1000), kComStartLoad);
     try {
         comm.ReceiveByte(100);
