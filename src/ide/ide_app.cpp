@@ -16,6 +16,7 @@
 #include "device/test_mode.h"
 #include "teditor_form.h"
 #include "tfirst_paint_probe.h"
+#include "timage_format_warm_up.h"
 #include "platform/app_dir.h"
 #include "platform/port_map.h"
 #include "platform/serial_access.h"
@@ -63,6 +64,7 @@ int RunIde(int argc, char** argv)
     SingleInstance instance;
     if (instance.Start(SingleInstance::JoinCommandLine(arguments), 3000, listening) == SingleInstance::Role::HandedOff)
         return 0;
+    const TImageFormatWarmUp imageFormats;
 
     std::unique_ptr<QSettingsStore> store = OpenSettingsStore();
     // Nothing stored yet: the first start on this account.

@@ -1,0 +1,19 @@
+#pragma once
+// TImageFormatWarmUp: loads Qt's image-format plugins on a thread of its own while the first window is built.
+
+#include <thread>
+
+// The first image read in a process makes Qt load every image-format plugin
+// (it asks each one before its built-in PNG reader), and the window's first
+// icon would wait for that. Made right after the application object; the
+// destructor waits for the thread.
+class TImageFormatWarmUp {
+public:
+    TImageFormatWarmUp();
+    ~TImageFormatWarmUp();
+    TImageFormatWarmUp(const TImageFormatWarmUp&) = delete;
+    TImageFormatWarmUp& operator=(const TImageFormatWarmUp&) = delete;
+
+private:
+    std::thread thread_;
+};
