@@ -18,7 +18,7 @@
 #include "app/options.h"
 #include "platform/comm_port_router.h"
 #include "platform/port_map.h"
-#include "platform/serial_port_qt.h"
+#include "platform/serial_port_posix.h"
 #include "platform/settings_store_qt.h"
 #include "cli_exit.h"
 #include "cli_options.h"
@@ -103,7 +103,7 @@ CliDevice::CliDevice()
 #endif
     // The serial port traces at the level the arguments give, not the settings record's.
     CommPortRouter::Factory makeSerial = [this] {
-        auto port = std::make_unique<SerialPortQt>();
+        auto port = std::make_unique<SerialPortPosix>();
         port->SetTraceLevel(settings_.traceLevel);
         return std::unique_ptr<CommPort>(std::move(port));
     };

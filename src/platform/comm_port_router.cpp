@@ -5,13 +5,13 @@
 #include "app/port_list.h"
 #include "device/remote_port_location.h"
 #include "rfc2217_port.h"
-#include "serial_port_qt.h"
+#include "serial_port_posix.h"
 
 CommPortRouter::CommPortRouter(Factory makeVirtual, Factory makeSerial, Factory makeRemote)
     : makeVirtual_(std::move(makeVirtual)), makeSerial_(std::move(makeSerial)), makeRemote_(std::move(makeRemote))
 {
     if (!makeSerial_)
-        makeSerial_ = [] { return std::make_unique<SerialPortQt>(); };
+        makeSerial_ = [] { return std::make_unique<SerialPortPosix>(); };
     if (!makeRemote_)
         makeRemote_ = [] { return std::make_unique<Rfc2217Port>(); };
 }

@@ -13,7 +13,7 @@ public:
     using Factory = std::function<std::unique_ptr<CommPort>()>;
 
     // makeVirtual builds the virtual module's port (null: the virtual module is absent);
-    // makeSerial builds the hardware port (null: SerialPortQt); makeRemote the
+    // makeSerial builds the hardware port (null: SerialPortPosix); makeRemote the
     // port of "rfc2217://" locations (null: Rfc2217Port).
     explicit CommPortRouter(Factory makeVirtual, Factory makeSerial = nullptr, Factory makeRemote = nullptr);
     ~CommPortRouter() override;

@@ -26,6 +26,7 @@
 #include "platform/port_map.h"
 #include "platform/rfc2217_listener.h"
 #include "platform/rfc2217_port.h"
+#include "pty_module.h"
 #include "vm/virtual_port.h"
 
 extern char** environ;
@@ -401,62 +402,6 @@ int FreePort()
     ::close(fd);
     return ntohs(a.sin_port);
 }
-
-// The far end of the pseudo-terminal pair, answered by the virtual module.
-class PtyModule {
-public:
-    explicit PtyModule(const std::string& path)
-    {
-        fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (fd_ < 0)
-            return;
-        termios t{};
-        ::tcgetattr(fd_, &t);
-        ::cfmakeraw(&t);
-        ::tcsetattr(fd_, TCSANOW, &t);
-        module.Open();
-        thread_ = std::thread([this] { Run(); });
-    }
-    ~PtyModule()
-    {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    bool Ok() const { return fd_ >= 0; }
-    // The reset a person gives the module at its end: a pseudo terminal carries no DTR.
-    void PressReset()
-    {
-        module.SetDTR(true);
-        module.SetDTR(false);
-    }
-    VirtualPort module;
-
-private:
-    void Run()
-    {
-        while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 2) > 0) {
-                uint8_t buffer[512];
-                ssize_t n = ::read(fd_, buffer, sizeof buffer);
-                if (n > 0)
-                    module.Write(buffer, static_cast<size_t>(n));
-            }
-            std::vector<uint8_t> out;
-            uint8_t b;
-            while (module.BytesWaiting() > 0 && module.ReadByte(b))
-                out.push_back(b);
-            if (!out.empty())
-                [[maybe_unused]] ssize_t n = ::write(fd_, out.data(), out.size());
-        }
-    }
-    int fd_ = -1;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
 
 TEST(RemotePortE2E, Ser2netServesThePseudoTerminalOfTheModule)
 {

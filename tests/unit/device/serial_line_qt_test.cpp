@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "platform/serial_port_qt.h"
+#include "platform/serial_port_posix.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST(SerialLine, OpenSetsTheModulesLine)
     ASSERT_EQ(unlockpt(master), 0);
     std::string slaveName = ptsname(master);
 
-    SerialPortQt port;
+    SerialPortPosix port;
     ASSERT_TRUE(port.OpenLocation(slaveName)) << port.ErrorText();
     int slave = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
     ASSERT_GE(slave, 0);

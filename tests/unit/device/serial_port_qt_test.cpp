@@ -21,7 +21,7 @@
 #include "app/status.h"
 #include "fake_port.h"
 #include "platform/comm_port_router.h"
-#include "platform/serial_port_qt.h"
+#include "platform/serial_port_posix.h"
 #include "app/eerror.h"
 #include "device/tsxcomm.h"
 
@@ -53,7 +53,8 @@ protected:
         SetStatusSink(previous);
         Options = tOptions();
         close(slave);
-        close(master);
+        if (master >= 0)
+            close(master);
     }
     std::string ReadMaster(size_t n)
     {
@@ -78,7 +79,7 @@ protected:
 TEST_F(PtyTest, BytesBothWaysAndWaitsReturnWhenDataArrives)
 {
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    SerialPortQt port;
+    SerialPortPosix port;
     ASSERT_TRUE(port.OpenLocation(slaveName)) << port.ErrorText();
     EXPECT_TRUE(port.IsOpen());
 
@@ -111,7 +112,7 @@ TEST_F(PtyTest, BytesBothWaysAndWaitsReturnWhenDataArrives)
 
 TEST_F(PtyTest, ChunksGoToTheAttachedHandler)
 {
-    SerialPortQt port;
+    SerialPortPosix port;
     ASSERT_TRUE(port.OpenLocation(slaveName));
     std::string got;
     port.AttachChunkHandler([&](const uint8_t* d, size_t n) { got.append(reinterpret_cast<const char*>(d), n); });
@@ -129,7 +130,7 @@ TEST_F(PtyTest, ChunksGoToTheAttachedHandler)
 TEST_F(PtyTest, MissingLowLatencySupportIsTraced)
 {
     Options.debugComLevel = 1;
-    SerialPortQt port;
+    SerialPortPosix port;
     ASSERT_TRUE(port.OpenLocation(slaveName));
     bool traced = false;
     for (const std::string& l : sink.lines)
@@ -139,7 +140,7 @@ TEST_F(PtyTest, MissingLowLatencySupportIsTraced)
 
 TEST_F(PtyTest, AbsentPortNumberFailsWithAText)
 {
-    SerialPortQt port;
+    SerialPortPosix port;
     port.SelectPort(57);
     EXPECT_FALSE(port.Open());
     EXPECT_FALSE(port.ErrorText().empty());
@@ -152,10 +153,39 @@ TEST_F(PtyTest, HupclIsClearedWhileThePortIsOpen)
     ASSERT_EQ(tcgetattr(slave, &tio), 0);
     tio.c_cflag |= HUPCL;
     ASSERT_EQ(tcsetattr(slave, TCSANOW, &tio), 0);
-    SerialPortQt port;
+    SerialPortPosix port;
     ASSERT_TRUE(port.OpenLocation(slaveName)) << port.ErrorText();
     ASSERT_EQ(tcgetattr(slave, &tio), 0);
     EXPECT_EQ(tio.c_cflag & HUPCL, 0u);
+}
+
+TEST_F(PtyTest, APortAnotherProgramHoldsIsBusyNotRefused)
+{
+    SerialPortPosix first, second;
+    ASSERT_TRUE(first.OpenLocation(slaveName)) << first.ErrorText();
+    EXPECT_FALSE(second.OpenLocation(slaveName));
+    // Busy is not a matter of rights: the link must not send the user to the dialout group.
+    EXPECT_EQ(second.LastErrorCode(), EBUSY) << second.ErrorText();
+    first.Close();
+    EXPECT_TRUE(second.OpenLocation(slaveName)) << second.ErrorText();
+}
+
+TEST_F(PtyTest, AHungUpDeviceIsALostLineAndItsWaitsKeepTheirTime)
+{
+    SerialPortPosix port;
+    ASSERT_TRUE(port.OpenLocation(slaveName)) << port.ErrorText();
+    EXPECT_FALSE(port.LineLost());
+    // The far end going away is what a USB adapter pulled out looks like to the port.
+    close(master);
+    master = -1;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(port.WaitForData(100));
+    EXPECT_GE(timer.elapsed(), 95);
+    EXPECT_TRUE(port.LineLost());
+    EXPECT_TRUE(port.IsOpen());
+    port.Close();
+    EXPECT_FALSE(port.LineLost());
 }
 
 // A port list with one device at a given location as port 5.
@@ -218,7 +248,7 @@ protected:
 
 TEST_P(RefusedPort, ChosenPortNamesTheRightsToGet)
 {
-    SerialPortQt port;
+    SerialPortPosix port;
     port.SelectPort(5);
     ASSERT_FALSE(port.Open());
     EXPECT_EQ(port.LastErrorCode(), EACCES) << port.ErrorText();
@@ -240,7 +270,7 @@ TEST_P(RefusedPort, ChosenPortNamesTheRightsToGet)
 
 TEST_P(RefusedPort, SearchReportsTheRefusedPortAndGoesOn)
 {
-    SerialPortQt port;
+    SerialPortPosix port;
     DeviceLinkSettings link;
     link.knownPorts = {5};
     TSXComm comm(port, DeviceClock::System(), link);
