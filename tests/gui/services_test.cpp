@@ -157,12 +157,20 @@ private slots:
         }
     }
 
+    void saveDesktopThenRestartRestoresThePlacements_data()
+    {
+        QTest::addColumn<bool>("savedBefore");
+        QTest::newRow("after the first options OK") << true;
+        QTest::newRow("first start, nothing saved yet") << false;
+    }
     void saveDesktopThenRestartRestoresThePlacements()
     {
+        QFETCH(bool, savedBefore);
         MemorySettingsStore store;
         Options = tOptions();
         Options.Loaded = true;
-        SaveOptions(store);  // a complete store, as after the first options OK
+        if (savedBefore)
+            SaveOptions(store);  // a complete store
 
         QWidget main, debug, message;
         main.setGeometry(30, 40, 700, 500);

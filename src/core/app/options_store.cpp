@@ -207,6 +207,15 @@ void LoadOptions(SettingsStore& store, const OptionsEnvironment& env, OptionsVie
     }
 }
 
+bool StoreHoldsOptions(SettingsStore& store)
+{
+    try {
+        return store.ReadIntSetting("Version") == kStoreVersion;
+    } catch (const SettingsStoreError&) {
+        return false;
+    }
+}
+
 void SaveOptions(SettingsStore& store)
 {
     if (!Options.Loaded)

@@ -41,6 +41,8 @@ void SetDefaultOptions(const OptionsEnvironment& env, OptionsView* view);
 void LoadOptions(SettingsStore& store, const OptionsEnvironment& env, OptionsView* view);
 // Writes the record and the recent files; nothing before the load has run.
 void SaveOptions(SettingsStore& store);
+// True when the store holds a record that the load reads (one saved by this program).
+bool StoreHoldsOptions(SettingsStore& store);
 // Releases the owned texts of the record and the recent files.
 void FreeOptions();
 // Reads the editor font values again (each missing one keeps the record's

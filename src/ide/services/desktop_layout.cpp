@@ -49,5 +49,10 @@ void ApplyDesktopPlacement(const TDesktopPlacement& placement, QWidget* main, QW
 bool SaveDesktopExecute(SettingsStore& store, const QWidget* main, const QWidget* debug, const QWidget* message)
 {
     DesktopPlacement = CurrentDesktopPlacement(main, debug, message, DesktopPlacement);
+    // The load reads the layout only from a store that holds the whole
+    // record; before anything else was ever saved (a first start), the
+    // record goes in first, or the layout would be ignored at the next start.
+    if (!StoreHoldsOptions(store))
+        SaveOptions(store);
     return SaveDesktopPlacement(store, DesktopPlacement);
 }
