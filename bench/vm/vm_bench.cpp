@@ -3,7 +3,8 @@
 // The three loops are the methods of JavaLoops.java, instruction for
 // instruction. After the Google Benchmark runs, each loop is timed against
 // the same method on the JDK's interpreter (`java -Xint`) in this run,
-// alternating the two, and the ratio of their times is printed.
+// alternating the two, and the ratio of their times is printed. The figures
+// measured and what they leave: README.md beside this file.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
