@@ -117,7 +117,7 @@ const VmProvenCode::Proof* VmProvenCode::FindAgain(const uint8_t* memory, uint32
         // Something may have written the code since: the bytes the proof
         // read decide whether it still holds.
         const Read& read = read_[index - 1u];
-        if (std::memcmp(memory + read.from, read.bytes.data(), read.bytes.size()) != 0)
+        if (!read.bytes.empty() && std::memcmp(memory + read.from, read.bytes.data(), read.bytes.size()) != 0)
             Prove(memory, imageSize, pc, index - 1u);
     }
     current_[index - 1u].epoch = epoch;
