@@ -288,6 +288,25 @@ private slots:
         QVERIFY(!build->HasDeviceLink());
     }
 
+    // The scan opens and closes ports, the one the job downloads on among them:
+    // it waits for the job.
+    void identifyWaitsForARunningJob()
+    {
+        writeFile("Lines.java", Printer("Lines", 3));
+        form->OpenOrActivate(dir->filePath("Lines.java"));
+        trigger(ActionId::Program);
+        QVERIFY(build->JobRunning());
+        int scans = 0;
+        bool scannedDuringJob = false;
+        prompter.onDialog = [&](QDialog&) {
+            ++scans;
+            scannedDuringJob = build->JobRunning();
+        };
+        trigger(ActionId::Identify);
+        QCOMPARE(scans, 1);
+        QVERIFY(!scannedDuringJob);
+    }
+
     void downloadRunsATovFileWithoutCompiling()
     {
         writeFile("Lines.java", Printer("Lines", 3));

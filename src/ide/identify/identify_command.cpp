@@ -12,7 +12,7 @@
 #include "tide_prompter.h"
 #include "identify/tidentify_form.h"
 
-std::function<TIdentifyForm*()> InstallIdentifyCommand(TEditorForm& form)
+std::function<TIdentifyForm*()> InstallIdentifyCommand(TEditorForm& form, std::function<void()> finishJob)
 {
     TEditorForm* f = &form;
     // The window is a child of the main window and ends with it.
@@ -26,12 +26,15 @@ std::function<TIdentifyForm*()> InstallIdentifyCommand(TEditorForm& form)
         }
         return *made;
     };
-    form.SetActionHandler(ActionId::Identify, [f, window] { IdentifyExecute(*f, *window()); });
+    form.SetActionHandler(ActionId::Identify,
+                         [f, window, finishJob] { IdentifyExecute(*f, *window(), finishJob); });
     return window;
 }
 
-void IdentifyExecute(TEditorForm& form, TIdentifyForm& window)
+void IdentifyExecute(TEditorForm& form, TIdentifyForm& window, const std::function<void()>& finishJob)
 {
-    if (ConfirmEndDebug(form))
-        form.Prompter().ExecDialog(window);
+    if (!ConfirmEndDebug(form))
+        return;
+    finishJob();
+    form.Prompter().ExecDialog(window);
 }

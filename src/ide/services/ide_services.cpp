@@ -235,6 +235,6 @@ TIdeServices InstallIdeServices(TEditorForm& form)
         });
 
     // Identify: the port scan window.
-    s.identify = InstallIdentifyCommand(form);
+    s.identify = InstallIdentifyCommand(form, [build] { build->WaitForJob(); });
     return s;
 }
