@@ -2,6 +2,8 @@
 
 #include "device/cdebug_controller.h"
 
+#include <utility>
+
 #include "app/eerror.h"
 #include "app/options.h"
 #include "app/status.h"
@@ -130,6 +132,10 @@ void CDebugController::DownloadBreakpointList()
     session.breakpoints.clear();
     for (int i = 0; i < count_; ++i)
         session.breakpoints.push_back(static_cast<int>(slots_[i].ImageAddress));
+    // The packet holds 128 addresses, the temporary one included.
+    for (int address : tempHandlers_)
+        if (session.breakpoints.size() + 1 < 128)
+            session.breakpoints.push_back(address);
     session.SendBreakpoints(static_cast<int>(TempBreakpoint.ImageAddress));
     BreakpointsDirty = false;
 }
@@ -209,7 +215,8 @@ bool CDebugController::LineStep(const std::string& activePath, const void* activ
             // The call runs at full speed; the module stops after it (or earlier at a
             // breakpoint) and reports the stop.
             const int length = DeviceLength(opcode);
-            RunToAddress(static_cast<uint32_t>(LastPC + (length > 0 ? length : 3)), activeDocument);
+            RunToAddress(static_cast<uint32_t>(LastPC + (length > 0 ? length : 3)), activeDocument,
+                         RequireLinker().HandlerAddressesAt(LastPC));
             return true;
         }
         link.Step();
@@ -235,18 +242,21 @@ bool CDebugController::LineStep(const std::string& activePath, const void* activ
     return false;
 }
 
-void CDebugController::RunToAddress(uint32_t address, const void* document)
+void CDebugController::RunToAddress(uint32_t address, const void* document, std::vector<int> handlers)
 {
     TempBreakpoint = {address, document};
+    tempHandlers_ = std::move(handlers);
     try {
         DownloadBreakpointList();
         RequireSession().Run();
     } catch (const EError&) {
         TempBreakpoint.ImageAddress = 0;
+        tempHandlers_.clear();
         throw;
     }
-    // The module keeps the list it was sent; the next list goes without the address.
+    // The module keeps the list it was sent; the next list goes without the addresses.
     TempBreakpoint.ImageAddress = 0;
+    tempHandlers_.clear();
 }
 
 void CDebugController::RunToLine(const void* document, const std::string& path, int line)

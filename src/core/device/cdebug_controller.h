@@ -113,12 +113,17 @@ private:
     bool PositionOf(int pc, std::string& file, int& line) const;
     // The line-step loop of Step Into (over = false) and Step Over.
     bool LineStep(const std::string& activePath, const void* activeDocument, bool over);
-    // Arms the temporary address, sends the list and runs; the address is forgotten again.
-    void RunToAddress(uint32_t address, const void* document);
+    // Arms the temporary address (and the handler entries a step over a call also stops
+    // at), sends the list and runs; the addresses are forgotten again.
+    void RunToAddress(uint32_t address, const void* document, std::vector<int> handlers = {});
 
     const CTOVLinker* linker_ = nullptr;
     ProgramSession* session_ = nullptr;
     std::array<CBreakpointSlot, kSlotCount> slots_{};
     int count_ = 0;
     int stepCount_ = 0;
+    // Entries of the stepping method's exception handlers around the call being stepped
+    // over: a call that throws stops where the exception is caught, not wherever the
+    // program next passes the address after the call.
+    std::vector<int> tempHandlers_;
 };

@@ -119,6 +119,9 @@ public:
     LinePosition ImagePositionOfLine(const std::string& sourcePath, int line) const;
     // The method-table entry of a record offset; IDE 15 if none.
     MethodLocation MethodOfRecordOffset(int offset) const;
+    // Image addresses of the exception handlers of pc's method whose range holds pc
+    // (none when pc lies in no method's code).
+    std::vector<int> HandlerAddressesAt(int pc) const;
 
     // --- Image arithmetic shared with the readers ---
     static int PageCount(int imageSize);

@@ -79,6 +79,29 @@ SourcePosition CTOVLinker::SourcePositionOfPc(int pc) const
     throw EError(ecIDE, 16, pc);
 }
 
+std::vector<int> CTOVLinker::HandlerAddressesAt(int pc) const
+{
+    std::vector<int> addresses;
+    // The same method search as the source position, without needing line numbers.
+    for (int i = laidOutClasses_ - 1; i >= 0; --i) {
+        const CJavaClass& cls = *classes_[i];
+        for (int m = cls.MethodCount() - 1; m >= 0; --m) {
+            const int offset = cls.Method(m).imageOffset;
+            if (offset > pc)
+                continue;
+            const int base = offset + PrologueBytes(cls, m);
+            const int javaPc = pc - base;
+            for (int e = 0; e < cls.ExceptionTableLength(m); ++e) {
+                const ExceptionInfo entry = cls.ExceptionEntryAt(m, e);
+                if (entry.startPc <= javaPc && javaPc < entry.endPc)
+                    addresses.push_back(base + entry.handlerPc);
+            }
+            return addresses;
+        }
+    }
+    return addresses;
+}
+
 const CJavaClass* CTOVLinker::MatchSourceClass(const std::string& sourcePath) const
 {
     if (sourcePath.size() > 4) {

@@ -1,0 +1,166 @@
+// Walking a program through the debugger on the virtual module: the stop lines of steps and breakpoints, and the variable trees at those stops.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/eerror.h"
+#include "app/status.h"
+#include "debugger/cdata_view_controller.h"
+#include "debugger/cdebug_text_tree.h"
+#include "debugger/module_memory_reader.h"
+#include "device/cdebug_controller.h"
+#include "device/program_session.h"
+#include "linker/ctov_linker.h"
+#include "linker/link_program.h"
+#include "vm/virtual_port.h"
+
+namespace {
+
+class Quiet : public StatusSink {
+public:
+    void AppendStatusLine(const std::string& t, std::unique_ptr<TLinInfo>) override { lines.push_back(t); }
+    std::vector<std::string> lines;
+};
+
+const void* const kDoc = reinterpret_cast<const void*>(0x1);
+
+class Walk : public ::testing::Test {
+protected:
+    Walk() { previous = SetStatusSink(&sink); }
+    ~Walk() override { SetStatusSink(previous); }
+
+    static std::string Source(const std::string& cls) { return FIXTURES_DIR "/" + cls + ".java"; }
+
+    void Start()
+    {
+        session.Link().Settings().knownPorts = {1};
+        session.SetProgram(LinkProgram(LinkSettings{"Walker", {CLASSLIB_DIR, FIXTURES_DIR}}));
+        session.Connect();
+        session.Download(DownloadMode::Debug);
+        session.Reset(false);
+        debug.SetSession(&session);
+        debug.SetLinker(session.Program().linker.get());
+        debug.DownloadBreakpointList();
+        debug.UpdateDebug();
+    }
+    // "File:line" of the stop, the file without folder and extension.
+    std::string Place()
+    {
+        const CStopPlace p = debug.UpdateDebug();
+        std::string f = p.file;
+        const size_t slash = f.find_last_of('/');
+        if (slash != std::string::npos)
+            f = f.substr(slash + 1);
+        if (f.size() > 5)
+            f = f.substr(0, f.size() - 5);
+        return f + ":" + std::to_string(p.line);
+    }
+    std::string AfterStop()
+    {
+        session.Serve(10000);
+        return Place();
+    }
+    void Break(const std::string& cls, int line) { debug.ToggleBreakpointAt(kDoc, Source(cls), line); }
+    std::string RunToBreak()
+    {
+        debug.Run();
+        return AfterStop();
+    }
+    // The debugger view's trees at the current stop.
+    void View()
+    {
+        if (!view.Bound())
+            view.Start(reader, session.Program(), session.Link().QueryConfig().totalMemory);
+        view.Refresh(debug.UpdateDebug().methodPosition, false);
+    }
+
+    // Opens every line that can open, depth levels down.
+    void OpenAll(CDebugTextTree& tree, DebugTree::Line parent, int depth)
+    {
+        if (depth == 0)
+            return;
+        for (DebugTree::Line line : tree.Children(parent)) {
+            if (tree.LineNode(line) && !tree.IsOpen(line) && view.ExpandLine(tree, line, false))
+                tree.OpenLine(line);
+            OpenAll(tree, line, depth - 1);
+        }
+    }
+
+    Quiet sink;
+    StatusSink* previous = nullptr;
+    VirtualPort module;
+    ProgramSession session{module, DeviceLinkSettings()};
+    CDebugController debug;
+    SXCommMemoryReader reader{session.Link()};
+    CDebugTextTree stackTree, staticTree;
+    CDataViewController view{stackTree, staticTree};
+};
+
+// Step Into from a line, one stop after another, as javac's line table for the
+// fixture lays the code out (`javap -l`): loops with their parts on several lines,
+// recursion, a switch, an exception from a callee into its handler and the finally
+// block, a constructor with an instance initialiser, an overriding method in another file.
+TEST_F(Walk, StepIntoStopsWhereTheLineTableSays)
+{
+    struct Case {
+        const char* name;
+        int from;
+        std::vector<std::string> stops;
+    };
+    const std::vector<Case> cases = {
+        {"for over three lines", 58,
+         {"Walker:59", "Walker:58", "Walker:61", "Walker:8", "Walker:61", "Walker:60", "Walker:59", "Walker:58",
+          "Walker:61", "Walker:8", "Walker:61", "Walker:60", "Walker:59", "Walker:58", "Walker:63"}},
+        {"recursion", 63,
+         {"Walker:12", "Walker:14", "Walker:12", "Walker:14", "Walker:12", "Walker:13", "Walker:14", "Walker:63"}},
+        {"return inside a loop", 64,
+         {"Walker:18", "Walker:19", "Walker:21", "Walker:18", "Walker:19", "Walker:21", "Walker:18", "Walker:19",
+          "Walker:21", "Walker:18", "Walker:19", "Walker:20", "Walker:64"}},
+        {"switch", 65, {"Walker:27", "Walker:31", "Walker:65"}},
+        {"nothing thrown, finally", 67,
+         {"Walker:43", "Walker:45", "Walker:38", "Walker:40", "Walker:46", "Walker:47", "Walker:51", "Walker:49",
+          "Walker:50", "Walker:51", "Walker:52", "Walker:67"}},
+        {"constructor, initialiser, override", 69,
+         {"Shape:10", "Tally:2", "Object:10", "Tally:2", "Shape:7", "Shape:11", "Shape:12", "Shape:13",
+          "Walker:69", "Walker:70", "Shape:16", "Shape:17", "Walker:70", "Walker:72"}},
+        {"virtual call into the subclass", 79, {"Shape:21", "Walker:79", "Walker:81"}},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string from = "Walker:" + std::to_string(c.from);
+        if (Place() != from) {
+            debug.RunToLine(kDoc, Source("Walker"), c.from);
+            ASSERT_EQ(AfterStop(), from);
+        }
+        std::vector<std::string> stops;
+        for (size_t n = 0; n < c.stops.size(); ++n) {
+            debug.StepInto(Source("Walker"));
+            stops.push_back(Place());
+        }
+        EXPECT_EQ(stops, c.stops);
+    }
+}
+
+// A call that throws: Step Over stops where the exception is caught, not at the
+// address after the call the next time the program passes it (the second call).
+TEST_F(Walk, StepOverACallThatThrowsStopsAtTheHandler)
+{
+    Start();
+    Break("Walker", 45);
+    ASSERT_EQ(RunToBreak(), "Walker:45");
+    ASSERT_TRUE(debug.StepOver(Source("Walker"), kDoc));
+    EXPECT_EQ(AfterStop(), "Walker:47");
+    View();
+    EXPECT_EQ(view.ValueText("v"), "int v = 1 0x0001 '..'");
+    // Nothing thrown: the same step stops after the call.
+    ASSERT_EQ(RunToBreak(), "Walker:45");
+    ASSERT_TRUE(debug.StepOver(Source("Walker"), kDoc));
+    EXPECT_EQ(AfterStop(), "Walker:46");
+    debug.Run();
+    session.Serve(10000);
+    EXPECT_TRUE(session.Link().ProgramEnded);
+}
+
+}  // namespace
