@@ -32,10 +32,10 @@ protected:
 
     static std::string Source(const std::string& cls) { return FIXTURES_DIR "/" + cls + ".java"; }
 
-    void Start()
+    void Start(const std::string& mainClass = "Walker")
     {
         session.Link().Settings().knownPorts = {1};
-        session.SetProgram(LinkProgram(LinkSettings{"Walker", {CLASSLIB_DIR, FIXTURES_DIR}}));
+        session.SetProgram(LinkProgram(LinkSettings{mainClass, {CLASSLIB_DIR, FIXTURES_DIR}}));
         session.Connect();
         session.Download(DownloadMode::Debug);
         session.Reset(false);
@@ -161,6 +161,56 @@ TEST_F(Walk, StepOverACallThatThrowsStopsAtTheHandler)
     debug.Run();
     session.Serve(10000);
     EXPECT_TRUE(session.Link().ProgramEnded);
+}
+
+// The trees at breakpoints hold what the program computed there: every frame of a
+// recursion with its own argument, a local that shadows a field beside the field,
+// statics and arrays changed by the code before.
+TEST_F(Walk, TreesShowEveryFrameWithTheProgramsValues)
+{
+    Start();
+    Break("Walker", 13);
+    ASSERT_EQ(RunToBreak(), "Walker:13");
+    View();
+    OpenAll(stackTree, nullptr, 1);
+    OpenAll(staticTree, nullptr, 3);
+    EXPECT_EQ(stackTree.Dump(), "+ Walker::main()\n"
+                                "    int a = 13 0x000D '..'\n"
+                                "    i out of scope\n"
+                                "    j out of scope\n"
+                                "    p out of scope\n"
+                                "    g out of scope\n"
+                                "    h out of scope\n"
+                                "    s out of scope\n"
+                                "    area out of scope\n"
+                                "    inner out of scope\n"
+                                "    t out of scope\n"
+                                "    tmp out of scope\n"
+                                "+ Walker::fact()\n"
+                                "    int n = 3 0x0003 '..'\n"
+                                "+ Walker::fact()\n"
+                                "    int n = 2 0x0002 '..'\n"
+                                "+ Walker::fact()\n"
+                                "    int n = 1 0x0001 '..'\n");
+    EXPECT_EQ(view.ValueText("sum"), "int sum = 4 0x0004 '..'");
+    EXPECT_EQ(staticTree.Dump(staticTree.Find("int[] squares")), "   [0] = 1 0x0001 '..'\n"
+                                                                 "   [1] = 4 0x0004 '..'\n"
+                                                                 "   [2] = 0 0x0000 '..'\n"
+                                                                 "   [3] = 0 0x0000 '..'\n");
+    const std::string word = view.ValueText("word");
+    EXPECT_EQ(word.substr(0, word.find(" (0x")), "java.lang.String word = \"go\"");
+    Break("Walker", 13);
+
+    Break("Shape", 17);
+    ASSERT_EQ(RunToBreak(), "Shape:17");
+    View();
+    OpenAll(stackTree, nullptr, 2);
+    EXPECT_EQ(stackTree.Dump(stackTree.Find("Shape::area()")), "+ Shape this = \n"
+                                                               "    int side = 3 0x0003 '..'\n"
+                                                               "    int extra = 5 0x0005 '..'\n"
+                                                               "  int side = 8 0x0008 '..'\n");
+    EXPECT_EQ(view.ValueText("side"), "int side = 8 0x0008 '..'");
+    EXPECT_EQ(view.ValueText("made"), "int made = 101 0x0065 '.e'");
 }
 
 }  // namespace
