@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "app/eerror.h"
 #include "app/status.h"
 #include "debugger/cdata_view_controller.h"
