@@ -24,7 +24,6 @@ VmInterpreter::Flow VmInterpreter::Invoke(uint16_t record, uint16_t returnAddres
     uint32_t newSp = static_cast<uint32_t>(newFp) + l2 + tov::kFrameLinkSize;
     if (newSp > stackLimit_ || sp_ < params)
         return Fault(kFaultStackOverflow, invokePc);
-    NoteWrite(newFp);
     m.Fill(static_cast<uint32_t>(newFp) + params, static_cast<uint32_t>(newFp) + l2, 0);
     m.SetWord(static_cast<uint16_t>(newFp + l2 + tov::kFrameCallerMethodAt), method_);
     m.SetWord(static_cast<uint16_t>(newFp + l2 + tov::kFrameCallerFpAt), fp_);
@@ -39,8 +38,6 @@ VmInterpreter::Flow VmInterpreter::Invoke(uint16_t record, uint16_t returnAddres
 VmInterpreter::Flow VmInterpreter::CallNative(uint16_t record, uint16_t invokePc)
 {
     VmMemory& m = memory_;
-    // A native may write any memory, code included.
-    ++codeEpoch_;
     uint16_t number = m.Word(static_cast<uint16_t>(record + tov::kMethodCodeAt));
     uint32_t params = m.Byte(static_cast<uint16_t>(record + tov::kMethodParamBytesAt)) & tov::kMethodParamBytesMask;
     uint16_t args = static_cast<uint16_t>(sp_ - params);
@@ -115,7 +112,6 @@ void VmInterpreter::Return(bool withValue)
     method_ = caller;
     pc_ = static_cast<uint16_t>(ret + 1);
     if (withValue) {
-        NoteWrite(sp_);
         memory_.SetWord(sp_, value);
         sp_ = static_cast<uint16_t>(sp_ + 2);
     }
@@ -169,7 +165,6 @@ VmInterpreter::Flow VmInterpreter::Throw(uint16_t object, uint16_t throwPc)
                 uint16_t catchClass = m.Word(static_cast<uint16_t>(e + tov::kHandlerCatchClassAt));
                 if (start <= at + 1 && at + 1 < end && InThrowChain(catchClass)) {
                     sp_ = static_cast<uint16_t>(fp_ + l2 + tov::kFrameLinkSize);
-                    NoteWrite(sp_);
                     m.SetWord(sp_, object);
                     sp_ = static_cast<uint16_t>(sp_ + 2);
                     pc_ = m.Word(static_cast<uint16_t>(e + tov::kHandlerPcAt));
@@ -231,7 +226,6 @@ VmInterpreter::Flow VmInterpreter::Fault(int code, uint16_t faultPc)
     // method: the fault cannot be raised as an exception of its own.
     if (static_cast<uint32_t>(sp_) + 2 > stackLimit_ || (memory_.Byte(static_cast<uint16_t>(throwVmMethod_ + tov::kMethodFlagsAt)) & tov::kMethodNativeFlag))
         return Throw(oomObject_, faultPc);
-    NoteWrite(sp_);
     memory_.SetWord(sp_, static_cast<uint16_t>(code));
     sp_ = static_cast<uint16_t>(sp_ + 2);
     // The call's return address is the faulting instruction itself, so that

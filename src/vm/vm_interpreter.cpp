@@ -7,7 +7,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <mutex>
-#include <type_traits>
 
 #include "linker/device_isa.h"
 #include "linker/tov_layout.h"
@@ -33,7 +32,6 @@ void VmInterpreter::LoadImage(const uint8_t* image, size_t size)
     }
     imageSize_ = static_cast<uint32_t>(size);
     state_ = State::NoProgram;
-    ForgetProofs();
 }
 
 bool VmInterpreter::HasProgram() const
@@ -54,8 +52,6 @@ bool VmInterpreter::StartProgram()
     inOverflow_ = false;
     haltOpcode_ = 0;
     extraWork_ = 0;
-    provenExecuted_ = 0;
-    ForgetProofs();
     peripherals_.Reset(clock_.NowMicros());
     // The program lives in the EEPROM: a start runs it as downloaded, even
     // after a run that wrote over its copy in memory.
@@ -178,33 +174,10 @@ VmStop VmInterpreter::Run(uint64_t budget)
     }
     VmStop stop;
     bool checked = !breakpointMap_.empty() || trace_;
-    if (dispatch_ == VmDispatch::Threaded && !checked) {
-        // The host may have written memory since the last run.
-        ++codeEpoch_;
-        // The unchecked loop where the code is proved, the checked one
-        // elsewhere, handing over until the budget is used or the run stops.
-        uint64_t start = executed_;
-        for (;;) {
-            uint64_t rest = budget - (executed_ - start);
-            switchLoops_ = false;
-            if (CanRunProven()) {
-                uint64_t before = executed_;
-                stop = Loop<false, true, true>(rest);
-                provenExecuted_ += executed_ - before;
-            } else {
-                stop = Loop<false, true, false>(rest);
-                // The checked loop's stores are not watched: any may have hit code.
-                ++codeEpoch_;
-            }
-            if (!switchLoops_)
-                break;
-        }
-        switchLoops_ = false;
-    } else if (dispatch_ == VmDispatch::Threaded) {
-        stop = Loop<true, true, false>(budget);
-    } else {
-        stop = checked ? Loop<true, false, false>(budget) : Loop<false, false, false>(budget);
-    }
+    if (dispatch_ == VmDispatch::Threaded)
+        stop = checked ? Loop<true, true>(budget) : Loop<false, true>(budget);
+    else
+        stop = checked ? Loop<true, false>(budget) : Loop<false, false>(budget);
     skipBreakpointOnce_ = false;
     if (stop == VmStop::Budget && stepLimit_ && executed_ >= stepLimit_)
         return VmStop::StepLimit;
@@ -250,18 +223,6 @@ inline uint16_t LoadRaw(const uint8_t* p)
 
 inline void StoreRaw(uint8_t* p, uint16_t raw) { std::memcpy(p, &raw, 2); }
 
-// An address of module memory: cut to 16 bits, except in the unchecked loop
-// for the registers pc, sp and fp (which are size_t only there), whose
-// addresses a proof keeps inside the image and the stack.
-template <bool kProven, typename T>
-inline size_t Address(T a)
-{
-    if constexpr (kProven && std::is_same_v<T, size_t>)
-        return a;
-    else
-        return static_cast<uint16_t>(a);
-}
-
 // Between a word's value and its memory byte order (either way).
 inline uint16_t Swap(uint16_t v)
 {
@@ -285,19 +246,15 @@ inline uint16_t Swap(uint16_t v)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-label"
 #endif
-template <bool kChecked, bool kThreaded, bool kProven>
+template <bool kChecked, bool kThreaded>
 VmStop VmInterpreter::Loop(uint64_t budget)
 {
-    static_assert(!kProven || (kThreaded && !kChecked), "the unchecked loop is threaded and has no hooks");
     uint8_t* const m = memory_.Data();
     const uint16_t statics = staticsBase_;
-    const uint32_t imageEnd = imageSize_;
     // pc and sp are kept unwrapped, so that moving them is one add: every
-    // use takes their low 16 bits, the module's address. In the unchecked
-    // loop they and fp are full-width and used as they are.
-    using Reg = std::conditional_t<kProven, size_t, uint32_t>;
-    Reg pc = pc_, sp = sp_;
-    std::conditional_t<kProven, size_t, uint16_t> fp = fp_;
+    // use takes their low 16 bits, the module's address.
+    uint32_t pc = pc_, sp = sp_;
+    uint16_t fp = fp_;
     uint32_t limit = stackLimit_;
     int32_t pushLimit = static_cast<int32_t>(limit) - 2;  // the highest sp a one-word push may start at
     uint16_t tos = LoadRaw(m + static_cast<uint16_t>(sp - 2));  // in memory byte order
@@ -325,11 +282,6 @@ VmStop VmInterpreter::Loop(uint64_t budget)
 #define CORVANE_DEVICE_OP(index, opcode, name, javaOpcode, operands, length) table[opcode] = &&op_##name;
 #include "linker/device_isa.def"
 #undef CORVANE_DEVICE_OP
-            // What the unchecked loop never runs goes to the checked loop.
-            if constexpr (kProven)
-                for (int op = 0; op < 256; ++op)
-                    if (VmProvenCode::LeavesUnchecked(static_cast<uint8_t>(op)))
-                        table[op] = &&hand_over;
             tableReady.store(true, std::memory_order_release);
         }
     }
@@ -351,58 +303,27 @@ VmStop VmInterpreter::Loop(uint64_t budget)
 #endif
 
 #define SAVE() (pc_ = static_cast<uint16_t>(pc), sp_ = static_cast<uint16_t>(sp), fp_ = fp, carry_ = carry)
-// The top is read back cut to 16 bits: the registers are not proved yet.
 #define LOAD()                                                 \
-    (pc = pc_, sp = sp_, fp = fp_, limit = stackLimit_, pushLimit = static_cast<int32_t>(limit) - 2, \
-     tos = LoadRaw(m + static_cast<uint16_t>(sp - 2)))
-// After a call, return or throw: the unchecked loop goes on only where the
-// proof allows, else hands over to the checked loop.
-#define RECHECK()                                              \
-    do {                                                       \
-        if constexpr (kProven) {                               \
-            if (!CanRunProven()) {                             \
-                switchLoops_ = true;                           \
-                goto leave;                                    \
-            }                                                  \
-        }                                                      \
-    } while (0)
-// After a store to a computed address: one that hit the image may have
-// changed code, and the proofs are checked again before the loop goes on.
-#define WATCH_STORE(a)                                         \
-    do {                                                       \
-        if constexpr (kProven) {                               \
-            if (static_cast<uint16_t>(a) < imageEnd) {         \
-                ++codeEpoch_;                                  \
-                switchLoops_ = true;                           \
-                goto leave;                                    \
-            }                                                  \
-        }                                                      \
-    } while (0)
-#define AT(a) (m + Address<kProven>(a))
-#define U8(a) (*AT(a))
-#define S8(a) (static_cast<int8_t>(*AT(a)))
-#define R16(a) (Load16(AT(a)))
+    (pc = pc_, sp = sp_, fp = fp_, limit = stackLimit_, pushLimit = static_cast<int32_t>(limit) - 2, tos = RAW(sp - 2))
+#define U8(a) (m[static_cast<uint16_t>(a)])
+#define S8(a) (static_cast<int8_t>(m[static_cast<uint16_t>(a)]))
+#define R16(a) (Load16(m + static_cast<uint16_t>(a)))
 #define S16(a) (static_cast<int16_t>(R16(a)))
-#define W16(a, v) Store16(AT(a), static_cast<uint16_t>(v))
+#define W16(a, v) Store16(m + static_cast<uint16_t>(a), static_cast<uint16_t>(v))
 // Words in memory byte order, and the top's value.
-#define RAW(a) (LoadRaw(AT(a)))
-#define W16RAW(a, raw) StoreRaw(AT(a), (raw))
+#define RAW(a) (LoadRaw(m + static_cast<uint16_t>(a)))
+#define W16RAW(a, raw) StoreRaw(m + static_cast<uint16_t>(a), (raw))
 #define TOS() Swap(tos)
-// Room for bytes more on the stack (proved once for the unchecked loop).
 #define NEED(bytes)                                            \
     do {                                                       \
-        if constexpr (!kProven) {                              \
-            if (static_cast<uint32_t>(static_cast<uint16_t>(sp)) + (bytes) > limit) \
-                goto stack_overflow;                           \
-        }                                                      \
+        if (static_cast<uint32_t>(static_cast<uint16_t>(sp)) + (bytes) > limit) \
+            goto stack_overflow;                               \
     } while (0)
 #define PUSH_RAW(raw)                                          \
     do {                                                       \
-        Reg at_ = static_cast<Reg>(Address<kProven>(sp));      \
-        if constexpr (!kProven) {                              \
-            if (static_cast<int32_t>(at_) > pushLimit)         \
-                goto stack_overflow;                           \
-        }                                                      \
+        uint32_t at_ = static_cast<uint16_t>(sp);              \
+        if (static_cast<int32_t>(at_) > pushLimit)             \
+            goto stack_overflow;                               \
         tos = (raw);                                           \
         StoreRaw(m + at_, tos);                                \
         sp += 2;                                               \
@@ -437,7 +358,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
         ADVANCE(op);                                           \
         NEXT();                                                \
     }
-#define LOCAL(k) (fp + 2 * (k))
+#define LOCAL(k) (static_cast<uint16_t>(fp + 2 * (k)))
 // The next instruction: the length comes from the instruction table as a constant.
 #define ADVANCE(op) (pc += kDeviceLength<op>)
 #define BRANCH_IF(op, cond)                                    \
@@ -478,7 +399,6 @@ VmStop VmInterpreter::Loop(uint64_t budget)
             why = stopReason_;                                 \
             goto leave;                                        \
         }                                                      \
-        RECHECK();                                             \
     } while (0)
 #define FAULT(code) FLOW(Fault((code), pc))
 // Element access: a null array or an index past its length faults and leaves
@@ -492,13 +412,6 @@ VmStop VmInterpreter::Loop(uint64_t budget)
         FAULT(kFaultArrayIndex);                               \
         break;                                                 \
     }
-// Instructions the unchecked loop hands over before they run (its table
-// never sends it here; this keeps the full-width registers out of them).
-#define CHECKED_ONLY()                                         \
-    do {                                                       \
-        if constexpr (kProven)                                 \
-            goto hand_over;                                    \
-    } while (0)
 // A case: its label in the switch and its address for the jump table.
 #define OP(name) case j_##name: op_##name:
 #define ICONST(name, v)                                        \
@@ -608,7 +521,6 @@ next:
             why = VmStop::Ended;
             goto leave;
         }
-        RECHECK();
         NEXT();
     OP(invokevirtual)
     {
@@ -632,11 +544,9 @@ next:
     {
         uint16_t v = tos;
         sp -= 2;
-        uint16_t at = static_cast<uint16_t>(statics + R16(pc + 1));
-        W16RAW(at, v);
+        W16RAW(statics + R16(pc + 1), v);
         tos = RAW(sp - 2);
         ADVANCE(j_putstatic);
-        WATCH_STORE(at);
         NEXT();
     }
     OP(pop)
@@ -778,7 +688,7 @@ next:
         NEXT();
     OP(iinc)
     {
-        auto at = LOCAL(U8(pc + 1));
+        uint16_t at = LOCAL(U8(pc + 1));
         uint32_t r = static_cast<uint32_t>(R16(at)) + static_cast<uint16_t>(static_cast<int16_t>(S8(pc + 2)));
         carry = r > 0xFFFF;
         W16(at, r);
@@ -836,10 +746,8 @@ next:
             FAULT(kFaultNullPointer);
             break;
         }
-        uint16_t at = static_cast<uint16_t>(ref + R16(pc + 1));
-        W16(at, v);
+        W16(ref + R16(pc + 1), v);
         ADVANCE(j_putfield);
-        WATCH_STORE(at);
         break;
     }
     OP(new)
@@ -906,11 +814,9 @@ next:
         uint16_t ref = R16(sp - 6);
         sp -= 6;
         CHECK_ELEMENT(ref, i);
-        uint16_t at = static_cast<uint16_t>(ref + tov::kArrayHeaderSize + 2 * i);
-        W16RAW(at, v);
+        W16RAW(ref + tov::kArrayHeaderSize + 2 * i, v);
         tos = RAW(sp - 2);  // read after the store: the element may be the word under the top
         ADVANCE(j_iastore);
-        WATCH_STORE(at);
         NEXT();
     }
     OP(bastore)
@@ -920,11 +826,9 @@ next:
         uint16_t ref = R16(sp - 6);
         sp -= 6;
         CHECK_ELEMENT(ref, i);
-        uint16_t at = static_cast<uint16_t>(ref + tov::kArrayHeaderSize + i);
-        U8(at) = static_cast<uint8_t>(v);
+        U8(ref + tov::kArrayHeaderSize + i) = static_cast<uint8_t>(v);
         tos = RAW(sp - 2);
         ADVANCE(j_bastore);
-        WATCH_STORE(at);
         NEXT();
     }
     OP(ldc)
@@ -936,16 +840,13 @@ next:
         ADVANCE(j_ldc_w);
         NEXT();
     OP(jsr)
-        CHECKED_ONLY();
         PUSH(pc + kDeviceLength<j_jsr>);
         pc += S16(pc + 1);
         NEXT();
     OP(ret)
-        CHECKED_ONLY();
         pc = R16(LOCAL(U8(pc + 1)));
         NEXT();
     OP(wide)
-        CHECKED_ONLY();
     {
         // j_wide, the widened device opcode, a 16-bit local index (and a
         // 16-bit increment for iinc).
@@ -981,7 +882,6 @@ next:
         break;
     }
     OP(tableswitch)
-        CHECKED_ONLY();
     {
         // Targets are stored as (offset - 1) from the opcode.
         int16_t key = POP();
@@ -991,7 +891,6 @@ next:
         break;
     }
     OP(lookupswitch)
-        CHECKED_ONLY();
     {
         int16_t key = POP();
         int16_t target = S16(pc + 1);
@@ -1032,12 +931,6 @@ stack_overflow:
     FAULT(kFaultStackOverflow);
     goto next;
 
-hand_over:
-    // The instruction at pc is for the checked loop: not run here, not counted.
-    ++left;
-    switchLoops_ = true;
-    goto leave;
-
 budget_used:
     left = 0;
 leave:
@@ -1046,10 +939,6 @@ leave:
     return why;
 
 #undef NEXT
-#undef RECHECK
-#undef WATCH_STORE
-#undef CHECKED_ONLY
-#undef AT
 #undef SAVE
 #undef LOAD
 #undef U8
@@ -1086,8 +975,7 @@ leave:
 #pragma GCC diagnostic pop
 #endif
 
-template VmStop VmInterpreter::Loop<true, true, false>(uint64_t);
-template VmStop VmInterpreter::Loop<true, false, false>(uint64_t);
-template VmStop VmInterpreter::Loop<false, true, false>(uint64_t);
-template VmStop VmInterpreter::Loop<false, false, false>(uint64_t);
-template VmStop VmInterpreter::Loop<false, true, true>(uint64_t);
+template VmStop VmInterpreter::Loop<true, true>(uint64_t);
+template VmStop VmInterpreter::Loop<true, false>(uint64_t);
+template VmStop VmInterpreter::Loop<false, true>(uint64_t);
+template VmStop VmInterpreter::Loop<false, false>(uint64_t);

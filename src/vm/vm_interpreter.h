@@ -11,7 +11,6 @@
 #include "vm/vm_memory.h"
 #include "vm/vm_native.h"
 #include "vm/vm_peripherals.h"
-#include "vm/vm_proven_code.h"
 
 // Why Run returned. Faults of the program are values here, never C++ exceptions.
 enum class VmStop {
@@ -77,21 +76,12 @@ public:
     // Puts an image into memory (and the EEPROM) as a download does; size is its length.
     void LoadImage(const uint8_t* image, size_t size);
     // The image length in memory (a download's block total).
-    void SetImageSize(uint32_t size)
-    {
-        imageSize_ = size;
-        ForgetProofs();
-    }
+    void SetImageSize(uint32_t size) { imageSize_ = size; }
     uint32_t ImageSize() const { return imageSize_; }
     // A plausible image is present (its first byte is a run or debug mark).
     bool HasProgram() const;
     // Forgets the program (a download is replacing it): nothing runs until the next start.
-    void Unload()
-    {
-        state_ = State::NoProgram;
-        waiting_ = false;
-        ForgetProofs();
-    }
+    void Unload() { state_ = State::NoProgram; waiting_ = false; }
 
     // Clears the RAM and prepares main's frame: the next Run starts at main's
     // first instruction. False (nothing to run) without a plausible program.
@@ -114,9 +104,6 @@ public:
     // Bounds the instructions of the whole program run (0: unbounded).
     void SetStepLimit(uint64_t limit) { stepLimit_ = limit; }
     uint64_t InstructionCount() const { return executed_; }
-    // How many of those ran in the unchecked loop, over code proved to keep
-    // the stack and pc in bounds (the rest ran with every check).
-    uint64_t ProvenInstructionCount() const { return provenExecuted_; }
 
     // Called before each instruction with its pc (slows the loop; for --trace).
     void SetTrace(std::function<void(uint16_t pc)> trace) { trace_ = std::move(trace); }
@@ -168,38 +155,8 @@ private:
     enum class State { NoProgram, Ready, Ended, Halted };
 
     // kChecked: breakpoints and the trace are looked at before each instruction.
-    // kProven: the unchecked loop, for code VmProvenCode has proved: no push
-    // test, and pc, sp and fp used without cutting them to 16 bits. It hands
-    // over to the checked loop (switchLoops_) wherever the proof ends.
-    template <bool kChecked, bool kThreaded, bool kProven>
+    template <bool kChecked, bool kThreaded>
     VmStop Loop(uint64_t budget);
-    // Whether the unchecked loop may go on from the registers as they are
-    // (on every call and return it runs).
-    bool CanRunProven()
-    {
-        // Every local an 8-bit index names must lie above the image and
-        // below the top of the address space.
-        if (fp_ < imageSize_ || fp_ > 65536 - 2 * 256)
-            return false;
-        const VmProvenCode::Proof* proof = proven_.Find(memory_.Data(), imageSize_, pc_, codeEpoch_);
-        // Every stack byte the code touches lies above the image, and no
-        // push passes the stack limit.
-        int32_t sp = sp_;
-        return proof && proof->ok && sp + proof->low >= static_cast<int32_t>(imageSize_) &&
-               sp + proof->high <= static_cast<int32_t>(stackLimit_);
-    }
-    // Out-of-line code about to write memory from address at upwards: a
-    // write into the image may change code a proof was made from.
-    void NoteWrite(uint32_t at)
-    {
-        if (at < imageSize_)
-            ++codeEpoch_;
-    }
-    void ForgetProofs()
-    {
-        proven_.Clear();
-        ++codeEpoch_;
-    }
 
     // Out-of-line parts of the loop; registers are in the members when they run.
     enum class Flow { Next, Stop };
@@ -216,11 +173,9 @@ private:
     Flow Fault(int code, uint16_t faultPc);
     void EndProgram();
 
-    // First, at the object's own address: the loop then reaches memory and
-    // the other members from one base register.
-    VmMemory memory_;
     VmHost& host_;
     VmClock& clock_;
+    VmMemory memory_;
     VmPeripherals peripherals_;
     std::array<NativeHandler, 256> natives_{};
 
@@ -264,12 +219,6 @@ private:
     std::vector<uint8_t> breakpointMap_;  // one byte per address; empty when none
     bool skipBreakpointOnce_ = false;
     uint64_t executed_ = 0;
-    uint64_t provenExecuted_ = 0;
-    VmProvenCode proven_;
-    // Counts the times code may have been written; a proof of an older epoch
-    // is compared with memory before it is used again.
-    uint64_t codeEpoch_ = 1;
-    bool switchLoops_ = false;  // the loop stopped to hand over to the other kind
     uint64_t stepLimit_ = 0;
     std::function<void(uint16_t)> trace_;
     VmDispatch dispatch_ = kThreadedDispatchAvailable ? VmDispatch::Threaded : VmDispatch::Switch;
