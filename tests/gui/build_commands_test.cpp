@@ -333,6 +333,14 @@ private slots:
         QVERIFY2(lines().startsWith("[ Error IDE-0017] Unable to open file for writing `" + dir->filePath("missing.tov") +
                                     "' (2, "),
                  qPrintable(lines()));
+
+        // A file that is no image never reaches the module.
+        const int opens = port->opens.load();
+        prompter.openAnswers.push_back({writeFile("Notes.tov", "not a program image, just some text\n")});
+        trigger(ActionId::Download);
+        QVERIFY2(lines().contains("[ Error IDE-0057] Not a program image: "), qPrintable(lines()));
+        QVERIFY(!build->JobRunning());
+        QCOMPARE(port->opens.load(), opens);
     }
 
     void cancelDuringAPacedDownloadStopsWithinOneBlock()

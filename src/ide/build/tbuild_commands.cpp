@@ -24,6 +24,7 @@
 #include "device/device_link_settings.h"
 #include "device/device_protocol.h"
 #include "device/terminal_connection.h"
+#include "linker/ctov_image.h"
 #include "linker/link_program.h"
 #include "linker/link_settings.h"
 #include "device/tsxcomm.h"
@@ -315,6 +316,9 @@ void TBuildCommands::DownloadFile(const QString& file)
     const size_t got = image.empty() ? 0 : std::fread(image.data(), 1, image.size(), f);
     std::fclose(f);
     image.resize(got);
+    // A file that is no program image is refused here, before the module's
+    // program is overwritten (the module would only find out part way in).
+    CTOVImage checked(image);
 
     // The download replaces the module's program and its job the device
     // link: a debug session on them ends here, or the debugger window would
