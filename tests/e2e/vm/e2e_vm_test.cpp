@@ -277,6 +277,26 @@ TEST_F(CliVm, TerminalInputComesFromStandardInput)
     EXPECT_EQ(cut.out, "got HELLO\n");
 }
 
+TEST_F(CliVm, ReadIntSkipsBlanksAroundANumberOnALineOfAnyLength)
+{
+    std::string tov = Tov("ReadNumbers", std::string(CLASSLIB_DIR) + ";" + TERMINAL_FIXTURES_DIR);
+    std::string input = (dir / "input.txt").string();
+    // Padded lines longer than the reader's buffer; then lines that hold no
+    // single number, each refused without spoiling the line after it.
+    std::ofstream(input) << "      12345     \n"
+                            "                    -32768\n"
+                            "+7                           \r\n"
+                            "1 2\n"
+                            "12345678901234567\n"
+                            "   \n"
+                            "x\n"
+                            "42\n"
+                            "0\n";
+    CliRun r = RunCli(tov, input);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "12345\n-32768\n7\nrefused\nrefused\nrefused\nrefused\n42\n");
+}
+
 TEST_F(CliVm, TimeoutEndsAProgramWaitingOnAnOpenConsole)
 {
     // The program waits for a line on an input that stays open and empty, as

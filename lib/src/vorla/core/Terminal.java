@@ -85,9 +85,29 @@ public final class Terminal {
      *         a number, or a number outside -32768 to 32767
      */
     public static int readInt() {
-        int n = readLine(in);
-        if (n == in.length)
-            throw new NumberFormatException(); // the line was longer than any number
+        // Blanks before the number are not stored and blanks after it only
+        // counted, so a padded line fits the small buffer; the whole line is
+        // read before a refusal, so the next read starts on the next line.
+        int n = 0;
+        boolean blankAfter = false;
+        boolean refused = false;
+        for (;;) {
+            int b = read();
+            if (b == '\n')
+                break;
+            if (b == '\r')
+                continue;
+            if (b == ' ') {
+                blankAfter = n > 0;
+                continue;
+            }
+            if (blankAfter || n == in.length)
+                refused = true; // more than one number, or longer than any number
+            else
+                in[n++] = (char) b;
+        }
+        if (refused)
+            throw new NumberFormatException();
         return parseInt(in, n);
     }
 
