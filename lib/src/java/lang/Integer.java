@@ -9,10 +9,8 @@ public final class Integer {
     public static final int MIN_VALUE = -32768;
     /** The largest int on the module. */
     public static final int MAX_VALUE = 32767;
-    /** Characters the longest decimal number takes ("-32768" on the module; room for 32-bit hosts too). */
-    static final int MAX_DIGITS = 11;
 
-    private int value; // not final: the linker gives a final int field no storage
+    private int value;
 
     /**
      * Wraps a number.
