@@ -15,6 +15,7 @@
 #include "device/input_slots.h"
 #include "device/program_session.h"
 #include "linker/link_program.h"
+#include "source_program.h"
 
 namespace {
 
@@ -63,14 +64,16 @@ int RunRun(const std::vector<std::string>& args)
     fs::path source = fs::absolute(file);
     if (!fs::is_regular_file(source))
         throw CliFailure(kExitError, file + (fs::exists(source) ? " is no source file" : " does not exist"));
-    std::string folder = source.parent_path().string();
-    std::string linkPath = JoinClassPath(JoinClassPath(ClassPathFolder(folder), classPath), ClassPathFolder(CliClassLibrary()));
+    // A source in a package folder is found from the folder its package hangs
+    // from, so that the program's other packages are found beside it.
+    const SourceProgram main = ProgramOfSource(source.string());
+    std::string linkPath = JoinClassPath(JoinClassPath(ClassPathFolder(main.root), classPath), ClassPathFolder(CliClassLibrary()));
     if (!CompileWithJavac(source.string(), linkPath, error, options.Has("--resident-compiler")))
         throw CliFailure(kExitBuildFailed, error);
 
     LinkedProgram program;
     try {
-        program = LinkProgram(MakeLinkSettings(source.stem().string(), linkPath));
+        program = LinkProgram(MakeLinkSettings(main.className, linkPath));
     } catch (const EError& e) {
         throw CliFailure(kExitBuildFailed, e.ReportText());
     }

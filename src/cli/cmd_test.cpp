@@ -13,6 +13,7 @@
 #include "linker/link_program.h"
 #include "device/test_mode.h"
 #include "linker/main_argument.h"
+#include "source_program.h"
 
 namespace {
 
@@ -34,11 +35,15 @@ int RunTest(const std::vector<std::string>& args)
     // A source file is compiled first, as `corvane run` does; its class is then
     // found beside it. The image goes beside the class, as `corvane link` puts it.
     namespace fs = std::filesystem;
-    const MainArgument target = ParseMainArgument(given, fs::current_path().string());
+    MainArgument target = ParseMainArgument(given, fs::current_path().string());
     std::string outputName = given;
     if (fs::path(given).extension() == ".java") {
         if (!fs::is_regular_file(given))
             throw CliFailure(kExitError, given + " is no source file");
+        // A source in a package folder: its class is found from its package's root.
+        const SourceProgram main = ProgramOfSource(given);
+        target.folder = main.root;
+        target.className = main.className;
         setup.classPath = JoinClassPath(JoinClassPath(ClassPathFolder(target.folder), setup.classPath), ClassPathFolder(CliClassLibrary()));
         std::string error;
         if (!CompileWithJavac(fs::absolute(given).string(), setup.classPath, error, options.Has("--resident-compiler")))
