@@ -255,8 +255,9 @@ private slots:
         QVERIFY2(QTest::qWaitFor([&] { return lines().contains(report); }, 30000), qPrintable(lines()));
         QVERIFY2(QTest::qWaitFor([&] { return !build->DeviceRunning(); }, 5000), qPrintable(lines()));
         QVERIFY(terminal.text.startsWith("x\nxx\nxxx\n"));
-        // The heap ran out inside the class library's string building.
-        const QRegularExpression where("Exception thrown in file '.*/java/lang/String(Buffer)?\\.java' at line");
+        // The heap ran out inside the class library's string building, whose
+        // source is not beside its class files: the report names the file alone.
+        const QRegularExpression where("Exception thrown in file 'String(Buffer)?\\.java' at line");
         if (!download)
             QVERIFY2(lines().contains(where), qPrintable(lines()));
     }

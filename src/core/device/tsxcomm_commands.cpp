@@ -6,6 +6,7 @@
 
 #include "app/eerror.h"
 #include "app/status.h"
+#include "device/reported_source_name.h"
 #include "device/tsxcomm.h"
 #include "linker/tov_layout.h"
 
@@ -310,6 +311,7 @@ void TSXComm::HandleMessage(const DeviceDebugMap* linker)
         if (!linker || MsgLength < 5 || !linker->ClassNameAt(classOffset, className) ||
             !linker->SourceLineAt(pc, file, line))
             throw EError(ecIDE, 42, classOffset);
+        file = ReportedSourceName(file);
         if (settings_.testRun) {
             if (application_) {
                 application_->ExceptionReported(className, file, line);

@@ -2,8 +2,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <tuple>
+
+#include <unistd.h>
 
 #include "linker/linker_debug_map.h"
 #include "device_test_support.h"
@@ -504,10 +508,11 @@ public:
     {
         if (pc != 0x0233)
             return false;
-        file = "Div.java";
+        file = sourceFile;
         line = 7;
         return true;
     }
+    std::string sourceFile = "Div.java";
     std::string OpcodeMnemonic(int opcode) const override { return opcode == 0x2A ? "aload_0" : ""; }
 };
 
@@ -541,6 +546,39 @@ TEST_F(CommandsTest, ExceptionMessageIsPlacedInTheSource)
               std::make_tuple(7, 0, 7, 100));
     EXPECT_EQ(app.reported, "java/lang/ArithmeticException@Div.java:7");
     EXPECT_EQ(app.terminated, 0);
+}
+
+TEST_F(CommandsTest, ExceptionReportNamesASourceThatIsThereOrOnlyTheFileName)
+{
+    // A user's source is named by its path; the class library's, derived from
+    // a class file in the build folder where no source lies, by its name alone.
+    const std::filesystem::path there = std::filesystem::temp_directory_path() /
+                                        ("corvane_report_" + std::to_string(::getpid()) + ".java");
+    std::ofstream(there) << "class X {}\n";
+    const struct {
+        std::string derived, named;
+    } rows[] = {
+        {there.string(), there.string()},
+        {"/no/such/build/bin/lib/java/lang/String.java", "String.java"},
+        {"Div.java", "Div.java"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.derived);
+        FakeMap map;
+        map.sourceFile = row.derived;
+        App app;
+        comm.SetApplication(&app);
+        sink.lines.clear();
+        sink.infos.clear();
+        Bytes chunk{0x05, 0x04, 0x01, 0x20, 0x02, 0x34, 0x7E};
+        comm.HandleReceivedData(chunk.data(), chunk.size(), &map);
+        ASSERT_EQ(sink.lines.size(), 2u);
+        EXPECT_EQ(sink.lines[1], "Exception thrown in file '" + row.named + "' at line 7");
+        ASSERT_TRUE(sink.infos[1]);
+        EXPECT_EQ(sink.infos[1]->fileName, row.named);
+        EXPECT_EQ(app.reported, "java/lang/ArithmeticException@" + row.named + ":7");
+    }
+    std::filesystem::remove(there);
 }
 
 TEST_F(CommandsTest, ExceptionOfAnUnknownClassIsIDE42)

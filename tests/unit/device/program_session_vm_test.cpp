@@ -108,7 +108,9 @@ TEST_F(SessionOnVm, ProgramOutOfMemoryEndsWithOutOfMemoryError)
     SessionOutcome outcome = session.RunProgram(20000, false);
     ASSERT_EQ(outcome.kind, SessionOutcome::Kind::Threw);
     EXPECT_EQ(outcome.exceptionClass, "java/lang/OutOfMemoryError");
-    EXPECT_EQ(std::filesystem::path(outcome.exceptionFile).parent_path().filename(), "lang");
+    // The library's source lies beside none of its class files: named by the file alone.
+    EXPECT_TRUE(outcome.exceptionFile == "String.java" || outcome.exceptionFile == "StringBuffer.java")
+        << outcome.exceptionFile;
     EXPECT_GT(outcome.exceptionLine, 0);
     EXPECT_EQ(screen.text.substr(0, 9), "x\nxx\nxxx\n");
     EXPECT_LT(screen.text.size(), 2000u * 2001u / 2u);  // it stopped long before the end
