@@ -218,6 +218,15 @@ QIcon TEditorForm::BundledIcon(const QString& name)
     return QIcon(new TLazyIconEngine(QStringLiteral(":/icons/%1.png").arg(name), 32));
 }
 
+QStringList TEditorForm::BundledIconFiles()
+{
+    InitIdeResources();
+    QStringList files;
+    for (const QString& name : QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("*.png")}, QDir::Files))
+        files << QStringLiteral(":/icons/") + name;
+    return files;
+}
+
 QIcon TEditorForm::BundledActionIcon(ActionId id) { return BundledIcon(QLatin1String(ActionRowOf(id).icon)); }
 
 QIcon TEditorForm::ThemedActionIcon(ActionId id)

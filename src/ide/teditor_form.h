@@ -240,6 +240,8 @@ public:
     static QIcon BundledActionIcon(ActionId id);
     // A bundled icon by its file name without ".png".
     static QIcon BundledIcon(const QString& name);
+    // The files of all bundled icons (to read them ahead, see TImageFormatWarmUp).
+    static QStringList BundledIconFiles();
     // The theme's icon of an action, or a null icon when the theme has none that draws.
     static QIcon ThemedActionIcon(ActionId id);
     void ApplyThemeIcons();

@@ -4,8 +4,10 @@
 #include <QImage>
 #include <QImageReader>
 
-TImageFormatWarmUp::TImageFormatWarmUp()
-    : thread_([] {
+#include "tlazy_icon_engine.h"
+
+TImageFormatWarmUp::TImageFormatWarmUp(QStringList iconFiles)
+    : thread_([files = std::move(iconFiles)] {
           // A one-pixel PNG, written and read back: the read is what loads the plugins.
           QByteArray bytes;
           QBuffer buffer(&bytes);
@@ -14,6 +16,7 @@ TImageFormatWarmUp::TImageFormatWarmUp()
           buffer.close();
           buffer.open(QIODevice::ReadOnly);
           QImageReader(&buffer, "png").read();
+          TLazyIconEngine::ReadAhead(files);
       })
 {
 }

@@ -1,15 +1,53 @@
 #include "tlazy_icon_engine.h"
 
+#include <QHash>
+#include <QImage>
 #include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
+#include <mutex>
+
+namespace {
+// Images read ahead, each given to the first engine of its file that draws.
+struct ReadAheadImages {
+    std::mutex mutex;
+    QHash<QString, QImage> images;
+};
+ReadAheadImages& ReadAhead()
+{
+    static ReadAheadImages store;
+    return store;
+}
+}  // namespace
 
 TLazyIconEngine::TLazyIconEngine(const QString& file, int edge) : file_(file), edge_(edge) {}
 
+void TLazyIconEngine::ReadAhead(const QStringList& files)
+{
+    for (const QString& file : files) {
+        QImage image(file);
+        if (image.isNull())
+            continue;
+        std::lock_guard lock(::ReadAhead().mutex);
+        ::ReadAhead().images.insert(file, std::move(image));
+    }
+}
+
 const QIcon& TLazyIconEngine::Loaded()
 {
-    if (!icon_)
-        icon_.emplace(file_);
+    if (!icon_) {
+        QImage image;
+        {
+            std::lock_guard lock(::ReadAhead().mutex);
+            image = ::ReadAhead().images.take(file_);
+        }
+        // Not read ahead (or not yet): read here, as Qt would.
+        if (image.isNull())
+            icon_.emplace(file_);
+        else
+            icon_.emplace(QPixmap::fromImage(std::move(image)));
+    }
     return *icon_;
 }
 

@@ -2,6 +2,7 @@
 // TLazyIconEngine: an icon of one bundled square image file, read when first drawn.
 
 #include <QIconEngine>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,6 +23,11 @@ public:
     bool isNull() override { return false; }
     QIconEngine* clone() const override;
     QString key() const override;
+
+    // Reads the image files ahead (on the calling thread, any thread): an
+    // engine of one of these files then takes its image instead of reading
+    // the file on the window's thread when first drawn.
+    static void ReadAhead(const QStringList& files);
 
 private:
     const QIcon& Loaded();
