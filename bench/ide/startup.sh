@@ -15,7 +15,13 @@
 # Measured on a shared 15-core machine under Xvfb, with HelloWorld:
 #   before the start-up work: IDE 124 ms, bare 62 ms, ratio 2.0 (10 pairs)
 #   after it:                 IDE 97-109 ms, bare 65-74 ms, ratio 1.53-1.55 (30 pairs)
-# The target is 1.3; the machine was loaded, so single runs spread widely.
+# The second round (load 9-13 throughout; single runs spread widely):
+#   at its start:             IDE 77.2 ms, bare 54.0 ms, ratio 1.38 (20 pairs)
+#   after it:                 IDE 70.8 ms, bare 55.5 ms, ratio 1.29 (30 pairs);
+#                             the next run 72.8 / 55.1 ms, 1.30
+#   (dialogs made at first use; no network library, single-instance server
+#   after the first paint under an flock; image plugins and icons read on a
+#   thread of their own). The target is 1.3.
 set -euo pipefail
 BIN=${1:?bin folder}
 RUNS=${2:-10}

@@ -39,6 +39,36 @@ private slots:
             for (int edge : {16, 32})
                 QCOMPARE(lazy.pixmap(edge, edge, mode).toImage(), plain.pixmap(edge, edge, mode).toImage());
     }
+
+    void iconsReadAheadDrawAsIconsMadeFromTheirFiles()
+    {
+        TLazyIconEngine::ReadAhead(TEditorForm::BundledIconFiles());
+        for (const char* name : {"debug", "open", "program"}) {
+            const QIcon lazy = TEditorForm::BundledIcon(name);
+            const QIcon plain(QString(":/icons/%1.png").arg(name));
+            QVERIFY2(!plain.isNull(), name);
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
+                for (int edge : {16, 32})
+                    QCOMPARE(lazy.pixmap(edge, edge, mode).toImage(), plain.pixmap(edge, edge, mode).toImage());
+        }
+    }
+
+    void anImageReadAheadIsDrawnOnceThenTheFileIsReadAgain()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("ahead.png");
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(file));
+        TLazyIconEngine::ReadAhead({file, dir.filePath("missing.png")});
+        image.fill(Qt::blue);
+        QVERIFY(image.save(file));
+        // The first icon drawn takes the image read ahead; the next one reads the file.
+        QIcon first(new TLazyIconEngine(file, 32));
+        QCOMPARE(QColor(first.pixmap(32, 32).toImage().pixel(5, 5)), QColor(Qt::red));
+        QIcon second(new TLazyIconEngine(file, 32));
+        QCOMPARE(QColor(second.pixmap(32, 32).toImage().pixel(5, 5)), QColor(Qt::blue));
+    }
 };
 
 QTEST_MAIN(LazyIconTest)
