@@ -19,6 +19,7 @@
 #   at its start:             IDE 77.2 ms, bare 54.0 ms, ratio 1.38 (20 pairs)
 #   after it:                 IDE 70.8 ms, bare 55.5 ms, ratio 1.29 (30 pairs);
 #                             the next run 72.8 / 55.1 ms, 1.30
+#                             and at load 6-9: 76.2 / 63.0 ms, 1.21
 #   (dialogs made at first use; no network library, single-instance server
 #   after the first paint under an flock; image plugins and icons read on a
 #   thread of their own). The target is 1.3.
