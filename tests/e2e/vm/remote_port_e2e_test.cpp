@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "jdk_expected.h"
 #include "app/eerror.h"
 #include "device/program_session.h"
 #include "device/tsxcomm.h"
@@ -34,14 +35,6 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string Expected(const std::string& program)
-{
-    std::ifstream in(std::filesystem::path(EXPECTED_DIR) / (program + ".txt"), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<uint8_t> LinkedImage(const std::string& program)
 {
@@ -70,17 +63,6 @@ struct Served {
         listener.Stop();
         thread.join();
     }
-};
-
-// Stands in for the terminal window.
-struct Terminal : TerminalLink {
-    void AppendTerminalText(const std::string& text) override
-    {
-        if (!text.empty() && text[0] == 0x14)
-            return;
-        out += text;
-    }
-    std::string out;
 };
 
 // The link to a numbered remote port, as the IDE and the command line make it.

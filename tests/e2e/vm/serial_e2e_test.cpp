@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "jdk_expected.h"
 #include "classfile/cjava_class.h"
 #include "linker/linker_debug_map.h"
 #include "device/tsxcomm.h"
@@ -14,17 +15,9 @@
 
 namespace {
 
-std::string Expected(const std::string& program)
-{
-    std::ifstream in(std::filesystem::path(EXPECTED_DIR) / (program + ".txt"), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Stands in for the terminal window: a text beginning with 14 re-arms the
 // link's terminal flow and is not shown.
-struct Terminal : TerminalLink {
+struct RearmingTerminal : TerminalLink {
     void AppendTerminalText(const std::string& text) override
     {
         if (!text.empty() && text[0] == 0x14) {
@@ -57,7 +50,7 @@ protected:
     std::unique_ptr<LinkerDebugMap> map;
     VirtualPort port;
     TSXComm comm{port};
-    Terminal terminal;
+    RearmingTerminal terminal;
     Application app;
     std::vector<uint8_t> image;
 

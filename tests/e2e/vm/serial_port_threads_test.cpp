@@ -3,6 +3,7 @@
 // then read by the window's receive timer, and opened again by the next job. The module is the
 // virtual one behind a pseudo terminal.
 // Before any Qt header: Qt's keyword macros (slots, signals) clash with names of the module's code.
+#include "jdk_expected.h"
 #include "pty_module.h"
 
 #include <gtest/gtest.h>
@@ -46,24 +47,6 @@ void CatchThreadWarnings(QtMsgType type, const QMessageLogContext&, const QStrin
     }
     std::fprintf(stderr, "%s\n", qPrintable(text));
 }
-
-std::string Expected(const std::string& program)
-{
-    std::ifstream in(std::filesystem::path(EXPECTED_DIR) / (program + ".txt"), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Terminal : TerminalLink {
-    void AppendTerminalText(const std::string& text) override
-    {
-        if (!text.empty() && text[0] == 0x14)
-            return;
-        out += text;
-    }
-    std::string out;
-};
 
 // Runs work on a new worker thread and waits for it in an event loop, as the window waits for a job.
 void RunJob(const std::function<void()>& work)
