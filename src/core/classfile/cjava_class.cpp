@@ -173,6 +173,28 @@ void CJavaClass::Parse(Reader& in)
 
     if (settings_.trace)
         DebugPrintf("ClassLoader: ignoring any class attributes\n");
+    ReadSourceFileName(in);
+}
+
+void CJavaClass::ReadSourceFileName(Reader& in)
+{
+    // Only the source's name is taken: a file may hold several classes, and a stop in
+    // any of them must show that file. The attributes are optional for loading, so a
+    // short or odd table leaves the name as the class file's path gives it.
+    try {
+        const uint16_t count = in.U16();
+        for (unsigned a = 0; a < count; ++a) {
+            const uint16_t nameIndex = in.U16();
+            Reader body = in.Sub(in.U32());
+            if (nameIndex == 0 || nameIndex >= pool_.size() || pool_[nameIndex].tag != 1 ||
+                Utf8(nameIndex) != "SourceFile")
+                continue;
+            const uint16_t fileIndex = body.U16();
+            if (fileIndex != 0 && fileIndex < pool_.size() && pool_[fileIndex].tag == 1)
+                sourceFileAttribute_ = Utf8(fileIndex);
+        }
+    } catch (const EError&) {
+    }
 }
 
 void CJavaClass::ReadConstantPool(Reader& in)
@@ -408,6 +430,11 @@ const std::string& CJavaClass::SourceFileName() const
             else
                 cut = classFilePath_.size() >= 6 ? classFilePath_.size() - 6 : 0;
             sourceFileName_ = classFilePath_.substr(0, cut) + ".java";
+            // A class beside others in one source names that file; the folder stays the class file's.
+            const std::string own = sourceFileName_.substr(nameStart);
+            if (!sourceFileAttribute_.empty() && sourceFileAttribute_.find_first_of("/\\") == std::string::npos &&
+                sourceFileAttribute_ != own)
+                sourceFileName_ = classFilePath_.substr(0, nameStart) + sourceFileAttribute_;
         }
         sourceFileNameMade_ = true;
     }

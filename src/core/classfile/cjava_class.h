@@ -303,6 +303,7 @@ private:
     void ReadConstantPool(Reader& in);
     void ReadFields(Reader& in);
     void ReadMethods(Reader& in);
+    void ReadSourceFileName(Reader& in);
     void ReadCode(Reader& in, MethodInfo& method);
     void CheckPoolReferences() const;
     void CheckMemberReferences() const;
@@ -319,6 +320,7 @@ private:
     std::vector<std::string> classPath_;
     ClassLoadSettings settings_;
     std::string classFilePath_;
+    std::string sourceFileAttribute_;  // the SourceFile attribute's name, when the file has one
     mutable std::string sourceFileName_;
     mutable bool sourceFileNameMade_ = false;
 

@@ -159,6 +159,10 @@ private:
     int StringNumber(const std::string& text) const;
     bool IsLaidOut(const CJavaClass* cls) const;
     const CJavaClass* MatchSourceClass(const std::string& sourcePath) const;
+    // The line entry nearest at or after line among the classes written in that source
+    // (the one named like the file first); null when none lies within maxDistance.
+    const LineNumberEntry* NearestLineOfSource(const std::string& sourcePath, int line, int maxDistance,
+                                               const CJavaClass*& cls, int& methodIndex) const;
     int IndexOf(const CJavaClass* cls) const;
 
     LinkSettings settings_;

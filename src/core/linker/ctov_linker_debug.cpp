@@ -113,25 +113,49 @@ const CJavaClass* CTOVLinker::MatchSourceClass(const std::string& sourcePath) co
     throw EError(ecIDE, 19, sourcePath);
 }
 
+const LineNumberEntry* CTOVLinker::NearestLineOfSource(const std::string& sourcePath, int line, int maxDistance,
+                                                      const CJavaClass*& cls, int& methodIndex) const
+{
+    cls = MatchSourceClass(sourcePath);
+    Candidate best = NearestLine(*cls, line, maxDistance);
+    // The other classes written in the same file, after the one named like it.
+    const std::string source = cls->SourceFileName();
+    for (int i = 0; i < laidOutClasses_; ++i) {
+        const CJavaClass* other = classes_[i].get();
+        if (other == cls || other->SourceFileName().size() != source.size() ||
+            !SamePrefixIgnoringCase(other->SourceFileName(), source, source.size()))
+            continue;
+        const Candidate c = NearestLine(*other, line, maxDistance);
+        if (c.entry && (!best.entry || c.distance < best.distance)) {
+            best = c;
+            cls = other;
+        }
+    }
+    methodIndex = best.methodIndex;
+    return best.entry;
+}
+
 int CTOVLinker::BreakableLine(const std::string& sourcePath, int line) const
 {
-    const CJavaClass* cls = MatchSourceClass(sourcePath);
-    const Candidate best = NearestLine(*cls, line, 100000);
-    if (!best.entry)
+    const CJavaClass* cls = nullptr;
+    int methodIndex = 0;
+    const LineNumberEntry* entry = NearestLineOfSource(sourcePath, line, 100000, cls, methodIndex);
+    if (!entry)
         throw EError(ecIDE, 20);
-    return best.entry->line;
+    return entry->line;
 }
 
 LinePosition CTOVLinker::ImagePositionOfLine(const std::string& sourcePath, int line) const
 {
-    const CJavaClass* cls = MatchSourceClass(sourcePath);
-    const Candidate best = NearestLine(*cls, line, 1000);
-    if (!best.entry)
+    const CJavaClass* cls = nullptr;
+    int methodIndex = 0;
+    const LineNumberEntry* entry = NearestLineOfSource(sourcePath, line, 1000, cls, methodIndex);
+    if (!entry)
         throw EError(ecIDE, 20);
     LinePosition result;
     result.javaClass = const_cast<CJavaClass*>(cls);
-    result.methodIndex = best.methodIndex;
-    result.pc = cls->Method(best.methodIndex).imageOffset + best.entry->startPc;
+    result.methodIndex = methodIndex;
+    result.pc = cls->Method(methodIndex).imageOffset + entry->startPc;
     return result;
 }
 

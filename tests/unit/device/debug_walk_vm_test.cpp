@@ -211,4 +211,17 @@ TEST_F(Walk, TreesShowEveryFrameWithTheProgramsValues)
     EXPECT_EQ(view.ValueText("made"), "int made = 101 0x0065 '.e'");
 }
 
+// A second class written in the program's file: its lines take breakpoints, and a stop
+// in it names that file (there is no file named after the class).
+TEST_F(Walk, ASecondClassOfTheFileStopsInThatFile)
+{
+    Start();
+    EXPECT_EQ(session.Program().linker->BreakableLine(Source("Walker"), 91), 91);
+    Break("Walker", 91);
+    EXPECT_EQ(RunToBreak(), "Walker:91");
+    EXPECT_EQ(debug.UpdateDebug().file, Source("Walker"));
+    debug.StepInto(Source("Walker"));
+    EXPECT_EQ(Place(), "Walker:84");
+}
+
 }  // namespace

@@ -81,6 +81,13 @@ public class Walker {
             int tmp = sum * 2;
             sum = tmp;
         }
-        sum = sum + 1;
+        sum = Doubler.twice(sum + 1);
+    }
+}
+
+// A second class in this file.
+class Doubler {
+    static int twice(int n) {
+        return n + n;
     }
 }
