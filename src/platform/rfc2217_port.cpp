@@ -18,16 +18,11 @@
 
 #include "app/port_list.h"
 #include "device/remote_port_location.h"
+#include "poll_until.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-int MsLeft(Clock::time_point deadline)
-{
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
+using Clock = PollClock;
 
 // Connects one address without blocking beyond the deadline; the socket, or -1 with errno set.
 int ConnectOne(const addrinfo* a, Clock::time_point deadline)
@@ -213,11 +208,7 @@ bool Rfc2217Port::Pump(int timeoutMs)
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     const size_t before = received_.size();
     for (;;) {
-        pollfd p{fd_, POLLIN, 0};
-        int ready = ::poll(&p, 1, MsLeft(deadline));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
+        if (PollUntil(fd_, POLLIN, deadline) <= 0)
             break;
         uint8_t buffer[4096];
         ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);

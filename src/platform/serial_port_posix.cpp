@@ -24,6 +24,7 @@
 #include "app/port_list.h"
 #include "app/status.h"
 #include "serial_line_speed.h"
+#include "poll_until.h"
 
 #ifdef __linux__
 #include <linux/serial.h>
@@ -31,15 +32,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = PollClock;
 
 constexpr size_t kChunkSize = 2048;
-
-int MsLeft(Clock::time_point deadline)
-{
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
 
 // Read and write failures that mean the device is gone, not a passing fault.
 bool DeviceGone(int code) { return code == EIO || code == ENXIO || code == ENODEV || code == EBADF; }
@@ -231,11 +226,8 @@ bool SerialPortPosix::Pump(int timeoutMs)
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     const size_t before = received_.size();
     for (;;) {
-        pollfd p{fd_, POLLIN, 0};
-        const int ready = ::poll(&p, 1, MsLeft(deadline));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
+        const int events = PollUntil(fd_, POLLIN, deadline);
+        if (events <= 0)
             break;
         uint8_t buffer[kChunkSize];
         const ssize_t n = ::read(fd_, buffer, sizeof buffer);
@@ -244,7 +236,7 @@ bool SerialPortPosix::Pump(int timeoutMs)
             break;
         }
         const int code = n < 0 ? errno : EIO;
-        if (code == EINTR || ((code == EAGAIN || code == EWOULDBLOCK) && !(p.revents & (POLLHUP | POLLERR | POLLNVAL))))
+        if (code == EINTR || ((code == EAGAIN || code == EWOULDBLOCK) && !(events & (POLLHUP | POLLERR | POLLNVAL))))
             continue;
         // Readable but nothing to read, a hang-up, or a failed read: the device is gone.
         lost_ = true;
