@@ -186,8 +186,9 @@ void CDocumentManager::Save(CDocument& document)
     const std::string chosen = host_.AskSaveName(options_.SaveDialogPath, document.ShortName());
     if (chosen.empty())
         throw EError(ecIDE, 44);
-    const std::string path = TakeChosenName(document, chosen);
-    Write(document, path);
+    // Named only once the file is there: a failed write leaves "Untitled.java".
+    Write(document, AbsolutePath(chosen));
+    TakeChosenName(document, chosen);
     if (CDocumentProject* project = document.Project())
         project->SaveProjectFile();
     AddToRecent(document);
@@ -221,14 +222,17 @@ void CDocumentManager::SaveActiveAs()
     const std::string chosen = host_.AskSaveName(options_.SaveDialogPath, active->ShortName());
     if (chosen.empty())
         return;
-    const std::string path = TakeChosenName(*active, chosen);
+    // The document takes the new name only once its text is in that file: a
+    // failed write leaves the tab under its old name, still modified, so that
+    // nobody takes the new file for saved.
     try {
-        Write(*active, path);
-        active->SetReadOnly(false);
+        Write(*active, AbsolutePath(chosen));
     } catch (const EError& e) {
         ReportSaveFailure(e);
         return;
     }
+    TakeChosenName(*active, chosen);
+    active->SetReadOnly(false);
     AddToRecent(*active);
 }
 

@@ -246,6 +246,51 @@ private slots:
         QCOMPARE(sink->lines.size(), 1);
     }
 
+    // A name picked in the save dialog whose file cannot be written: the tab
+    // keeps its old name and stays modified, and the failure is reported.
+    void failedWriteUnderANewNameKeepsTheOldName_data()
+    {
+        QTest::addColumn<bool>("untitled");
+        QTest::newRow("save as") << false;
+        QTest::newRow("first save of Untitled.java") << true;
+    }
+    void failedWriteUnderANewNameKeepsTheOldName()
+    {
+        QFETCH(bool, untitled);
+        if (!untitled)
+            manager->OpenOrActivate(File("A.java"));
+        CDocument& doc = *manager->Active();
+        const std::string oldPath = doc.FileName(), oldName = doc.ShortName();
+        const std::vector<std::string> oldRecent(recent.begin(), recent.end());
+        const std::string oldFolder = options->SaveDialogPath;
+        doc.SetModified(true);
+        host->disk.failWrites = true;
+        host->events.clear();
+        host->nameAnswers = {dir->filePath("C.java").toStdString()};
+        if (untitled)
+            manager->SaveActive();
+        else
+            manager->SaveActiveAs();
+        QCOMPARE(doc.FileName(), oldPath);
+        QCOMPARE(doc.ShortName(), oldName);
+        QVERIFY(doc.IsModified());
+        QVERIFY(!host->events.contains("renamed C.java"));
+        QCOMPARE(std::vector<std::string>(recent.begin(), recent.end()), oldRecent);
+        QCOMPARE(options->SaveDialogPath, oldFolder);
+        QCOMPARE(sink->lines.size(), 1);
+        QVERIFY2(sink->lines[0].contains("Unable to open file for writing") && sink->lines[0].contains("C.java"),
+                 qPrintable(sink->lines[0]));
+        // Once the disk takes it, the same name saves.
+        host->disk.failWrites = false;
+        host->nameAnswers = {dir->filePath("C.java").toStdString()};
+        if (untitled)
+            manager->SaveActive();
+        else
+            manager->SaveActiveAs();
+        QCOMPARE(doc.ShortName(), std::string("C.java"));
+        QVERIFY(!doc.IsModified());
+    }
+
     void closingAModifiedDocumentAsks_data()
     {
         QTest::addColumn<int>("answer");
