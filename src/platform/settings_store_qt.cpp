@@ -2,6 +2,7 @@
 
 #include "settings_store_qt.h"
 
+#include <QDir>
 #include <QVariant>
 
 #include <cstdint>
@@ -10,13 +11,27 @@ namespace {
 QString Key(const std::string& name) { return QString::fromStdString(name); }
 }
 
-QSettingsStore::QSettingsStore() : settings_(QStringLiteral("QuenmarkInc"), QStringLiteral("CorvaneVorla")) {}
+QSettingsStore::QSettingsStore() { Reopen(); }
 
-QSettingsStore::QSettingsStore(const QString& iniFile) : settings_(iniFile, QSettings::IniFormat) {}
+QSettingsStore::QSettingsStore(const QString& iniFile) : iniFile_(iniFile) { Reopen(); }
+
+QSettingsStore::~QSettingsStore() = default;
+
+void QSettingsStore::Reopen()
+{
+    // Made before the old one goes, so the values it holds in memory stay;
+    // the pending ones are given again all the same.
+    auto fresh = iniFile_.isEmpty()
+                     ? std::make_unique<QSettings>(QStringLiteral("QuenmarkInc"), QStringLiteral("CorvaneVorla"))
+                     : std::make_unique<QSettings>(iniFile_, QSettings::IniFormat);
+    for (const auto& [key, value] : pending_)
+        fresh->setValue(key, value);
+    settings_ = std::move(fresh);
+}
 
 int QSettingsStore::ReadIntSetting(const std::string& name)
 {
-    const QVariant value = settings_.value(Key(name));
+    const QVariant value = settings_->value(Key(name));
     if (!value.isValid())
         throw SettingsStoreError("value " + name + " does not exist");
     bool ok = false;
@@ -48,7 +63,7 @@ int QSettingsStore::ReadIntSetting(const std::string& name)
 
 std::string QSettingsStore::ReadStringSetting(const std::string& name)
 {
-    const QVariant value = settings_.value(Key(name));
+    const QVariant value = settings_->value(Key(name));
     if (!value.isValid())
         return {};
     if (value.typeId() != QMetaType::QString && !value.canConvert<QString>())
@@ -59,13 +74,13 @@ std::string QSettingsStore::ReadStringSetting(const std::string& name)
 void QSettingsStore::Set(const std::string& name, const QVariant& value)
 {
     // Text formats (the INI file) hand every value back as text.
-    const QVariant stored = settings_.value(Key(name));
+    const QVariant stored = settings_->value(Key(name));
     const bool same = stored.isValid() && (stored.typeId() == value.typeId() ? stored == value
                                                                             : stored.toString() == value.toString());
     if (same)
         return;
-    settings_.setValue(Key(name), value);
-    unsynced_ = true;
+    settings_->setValue(Key(name), value);
+    pending_[Key(name)] = value;
 }
 
 void QSettingsStore::WriteIntSetting(const std::string& name, int value) { Set(name, value); }
@@ -77,10 +92,25 @@ void QSettingsStore::WriteStringSetting(const std::string& name, const std::stri
 
 void QSettingsStore::Sync()
 {
-    if (!unsynced_)
+    if (pending_.empty())
         return;
-    settings_.sync();
-    if (settings_.status() != QSettings::NoError)
-        throw SettingsStoreError("cannot write the settings");
-    unsynced_ = false;
+    settings_->sync();
+    // The error may be an old one (a write that failed before, a file that
+    // could not be read when it was opened): a fresh QSettings, which reads
+    // the file again and writes what is pending, says how things stand now.
+    if (settings_->status() != QSettings::NoError) {
+        Reopen();
+        settings_->sync();
+    }
+    switch (settings_->status()) {
+    case QSettings::NoError:
+        pending_.clear();
+        return;
+    case QSettings::FormatError:
+        throw SettingsStoreError("`" + QDir::toNativeSeparators(settings_->fileName()).toStdString() +
+                                 "' does not hold settings that can be read");
+    default:
+        throw SettingsStoreError("`" + QDir::toNativeSeparators(settings_->fileName()).toStdString() +
+                                 "' cannot be written (no rights, no room on the disk, or its folder cannot be made)");
+    }
 }

@@ -19,7 +19,12 @@ public:
     std::string ReadStringSetting(const std::string& name) override;
     void WriteIntSetting(const std::string& name, int value) override;
     void WriteStringSetting(const std::string& name, const std::string& value) override;
-    void Sync() override { ++syncs_; }
+    void Sync() override
+    {
+        ++syncs_;
+        if (failSync_)
+            throw SettingsStoreError("the store cannot be written");
+    }
     // How often the writers asked for their writes to be made lasting.
     int Syncs() const { return syncs_; }
 
@@ -34,6 +39,8 @@ public:
     // Writes of these names fail; FailAllWrites makes every write fail.
     void FailWriteOf(const std::string& name) { failingWrites_.insert(name); }
     void FailAllWrites(bool on) { failAllWrites_ = on; }
+    // Every Sync fails (as a store whose file cannot be written would).
+    void FailSync(bool on) { failSync_ = on; }
 
     // Value names in the order they were written (failed writes are not listed).
     const std::vector<std::string>& WriteLog() const { return writeLog_; }
@@ -50,6 +57,7 @@ private:
     std::set<std::string> failingReads_;
     std::set<std::string> failingWrites_;
     bool failAllWrites_ = false;
+    bool failSync_ = false;
     std::vector<std::string> writeLog_;
     std::vector<std::string> readLog_;
     int syncs_ = 0;

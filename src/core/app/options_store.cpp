@@ -3,7 +3,9 @@
 // The load never reports anything: a value that cannot be read ends the load
 // (or only the loop it is in), so a first start or a store from another
 // layout silently gives the defaults. The save writes in a fixed order and
-// stops at the first failing write in the same way.
+// stops at the first failing write in the same way; unlike the load it tells
+// the user (once, see ReportSettingsSave), since what was set would
+// otherwise be lost at the next start without a word.
 
 #include "options_store.h"
 
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "eerror.h"
@@ -220,6 +223,8 @@ void SaveOptions(SettingsStore& store)
 {
     if (!Options.Loaded)
         return;
+    // The first failure, which the user is told of once the save has ended.
+    std::optional<SettingsStoreError> failure;
     try {
         store.WriteIntSetting("NumberColor", static_cast<int>(Options.NumberColor));
         store.WriteIntSetting("StringColor", static_cast<int>(Options.StringColor));
@@ -243,7 +248,8 @@ void SaveOptions(SettingsStore& store)
         try {
             for (int i = 0; i < Options.NumValidPorts && i < kMaxValidPorts; ++i)
                 store.WriteIntSetting(IndexedName("ValidPort", i), Options.ValidPorts[i]);
-        } catch (const SettingsStoreError&) {
+        } catch (const SettingsStoreError& e) {
+            failure = e;
         }
         store.WriteStringSetting("OpenDialogPath", Options.OpenDialogPath);
         store.WriteStringSetting("SaveDialogPath", Options.SaveDialogPath);
@@ -252,13 +258,18 @@ void SaveOptions(SettingsStore& store)
             if (!RecentFiles[slot].empty())
                 store.WriteStringSetting(IndexedName("Recent", slot), RecentFiles[slot]);
         }
-    } catch (const SettingsStoreError&) {
+    } catch (const SettingsStoreError& e) {
+        if (!failure)
+            failure = e;
     }
     // What was written before a failure still goes to the store, in one go.
     try {
         store.Sync();
-    } catch (const SettingsStoreError&) {
+    } catch (const SettingsStoreError& e) {
+        if (!failure)
+            failure = e;
     }
+    ReportSettingsSave(failure ? &*failure : nullptr);
 }
 
 void FreeOptions()

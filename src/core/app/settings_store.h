@@ -5,7 +5,8 @@
 #include <string>
 
 // Raised by a store when a value cannot be read as asked or cannot be written.
-// The settings load and save handle it themselves; it never reaches the user.
+// The settings load and save handle it themselves; a save that fails is
+// reported through ReportSettingsSave.
 class SettingsStoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -35,3 +36,12 @@ public:
 // cleared at the end; nullptr when none is open. Returns the previous store.
 SettingsStore* SetSettingsStore(SettingsStore* store);
 SettingsStore* GetSettingsStore();
+
+// The outcome of one save of settings (the record, the window placement):
+// failure names what went wrong, nullptr means everything reached the store.
+// A failure is reported once as IDE 3, "System error when saving the
+// settings: ..."; while the store goes on failing, later saves stay quiet, so
+// that a store that cannot be written does not add a line for every file
+// opened. The values stay in memory and in force; a save that gets through
+// makes the next failure reported again.
+void ReportSettingsSave(const SettingsStoreError* failure);

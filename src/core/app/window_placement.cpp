@@ -38,8 +38,10 @@ bool SaveDesktopPlacement(SettingsStore& store, const TDesktopPlacement& placeme
         for (int i = 0; i < 12; ++i)
             store.WriteIntSetting(kPlacementValueNames[i], copy.Value(i));
         store.Sync();
-    } catch (const SettingsStoreError&) {
+    } catch (const SettingsStoreError& e) {
+        ReportSettingsSave(&e);
         return false;
     }
+    ReportSettingsSave(nullptr);
     return true;
 }

@@ -33,5 +33,5 @@ extern const std::array<const char*, 12> kPlacementValueNames;
 TDesktopPlacement DefaultDesktopPlacement(int desktopWidth, int desktopHeight);
 
 // "Save Desktop": writes the twelve values in order; a failing write ends it.
-// Returns false when a write failed.
+// Returns false when a write failed (reported as ReportSettingsSave says).
 bool SaveDesktopPlacement(SettingsStore& store, const TDesktopPlacement& placement);

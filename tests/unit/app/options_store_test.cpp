@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "app/options_store.h"
 #include "app/options_view.h"
 #include "app/port_list.h"
+#include "app/window_placement.h"
+#include "app_test_support.h"
 
 namespace {
 
@@ -493,6 +496,57 @@ TEST_F(OptionsStoreTest, AFailingWriteEndsTheSaveOrOnlyItsLoop)
     none.FailAllWrites(true);
     EXPECT_NO_THROW(SaveOptions(none));
     EXPECT_TRUE(none.Values().empty());
+}
+
+// A store that cannot be written: the user is told once, by the error
+// catalogue, until a save gets through again; the record stays as it was.
+TEST_F(OptionsStoreTest, AFailedSaveIsReportedOnceUntilASaveSucceeds)
+{
+    RecordingSink sink;
+    LoadOptions(store, env, nullptr);
+    SaveOptions(store);  // a save that gets through: any earlier failure is done with
+    ASSERT_TRUE(sink.lines.empty());
+    Options.ClassPath = "/mine/lib";
+    RecentFiles[0] = "/r/A.java";
+    const tOptions before = Options;
+
+    struct Case {
+        const char* name;
+        std::function<void(MemorySettingsStore&)> fail;
+    } cases[] = {
+        {"sync", [](MemorySettingsStore& s) { s.FailSync(true); }},
+        {"a value", [](MemorySettingsStore& s) { s.FailWriteOf("ClassPath"); }},
+        {"a valid port", [](MemorySettingsStore& s) { s.FailWriteOf("ValidPort0"); }},
+        {"a recent file", [](MemorySettingsStore& s) { s.FailWriteOf("Recent0"); }},
+        {"the placement", [](MemorySettingsStore& s) { s.FailWriteOf("MainLeft"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySettingsStore failing;
+        c.fail(failing);
+        sink.lines.clear();
+        const bool placement = std::string(c.name) == "the placement";
+        Options.NumValidPorts = 1;
+        for (int i = 0; i < 2; ++i) {
+            if (placement)
+                SaveDesktopPlacement(failing, DesktopPlacement);
+            else
+                SaveOptions(failing);
+        }
+        ASSERT_EQ(sink.Texts().size(), 1u) << "reported once for two failed saves";
+        EXPECT_NE(sink.Texts()[0].find("System error when saving the settings: "), std::string::npos)
+            << sink.Texts()[0];
+        ASSERT_TRUE(sink.lines[0].info);
+        EXPECT_EQ(Options.ClassPath, "/mine/lib");
+        EXPECT_EQ(RecentFiles[0], "/r/A.java");
+        // A save that gets through; the next failure is reported again.
+        SaveOptions(store);
+        EXPECT_EQ(sink.Texts().size(), 1u);
+        SaveOptions(failing);
+        EXPECT_EQ(sink.Texts().size(), placement ? 1u : 2u);
+        SaveOptions(store);
+    }
+    EXPECT_EQ(Options.ClassPath, before.ClassPath);
 }
 
 TEST_F(OptionsStoreTest, FontRereadKeepsTheRecordValueOfAMissingOne)

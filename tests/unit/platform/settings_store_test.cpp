@@ -91,10 +91,41 @@ TEST_F(QSettingsStoreTest, AWriteThatCannotReachTheStoreFails)
     QFile blocker(dir.filePath("blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QSettingsStore store(dir.filePath("blocked/sub/CorvaneVorla.ini"));
+    const QString file = dir.filePath("blocked/sub/CorvaneVorla.ini");
+    QSettingsStore store(file);
     store.WriteIntSetting("Version", 1);
     store.WriteStringSetting("ClassPath", "x");
+    try {
+        store.Sync();
+        ADD_FAILURE() << "the sync reported success";
+    } catch (const SettingsStoreError& e) {
+        EXPECT_NE(std::string(e.what()).find(QDir::toNativeSeparators(file).toStdString()), std::string::npos)
+            << e.what();
+    }
+    // Still blocked: the next sync fails too, and the values stay readable.
+    store.WriteStringSetting("CompilerPath", "y");
     EXPECT_THROW(store.Sync(), SettingsStoreError);
+    EXPECT_EQ(store.ReadStringSetting("ClassPath"), "x");
+    // Once the folder can be made, the next sync writes everything held back and says so.
+    ASSERT_TRUE(QFile::remove(dir.filePath("blocked")));
+    EXPECT_NO_THROW(store.Sync());
+    QSettings written(file, QSettings::IniFormat);
+    EXPECT_EQ(written.value("Version").toString(), "1");
+    EXPECT_EQ(written.value("ClassPath").toString(), "x");
+    EXPECT_EQ(written.value("CompilerPath").toString(), "y");
+}
+
+TEST_F(QSettingsStoreTest, AFileThatCannotBeParsedIsWrittenOverAndTheSyncSucceeds)
+{
+    const QString file = dir.filePath("CorvaneVorla.ini");
+    QFile bad(file);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("[General\n\x01=\xff\n");
+    bad.close();
+    QSettingsStore store(file);
+    store.WriteIntSetting("Version", 1);
+    EXPECT_NO_THROW(store.Sync());
+    EXPECT_EQ(QSettingsStore(file).ReadIntSetting("Version"), 1);
 }
 
 // The file's identity: every rewrite replaces the file, so a new inode means a new write.
