@@ -220,6 +220,22 @@ private slots:
         QCOMPARE(execLine(), 11);
     }
 
+    void resumeDebugOnAModuleWithoutAProgramSaysSo()
+    {
+        QFile f(dir->filePath("Stepper.java"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(kStepper);
+        f.close();
+        form->OpenOrActivate(dir->filePath("Stepper.java"));
+        trigger(ActionId::ResumeDebug);
+        QVERIFY(QTest::qWaitFor([&] { return !build->JobRunning(); }, 60000));
+        QVERIFY(!form->DebugActive);
+        QVERIFY(!build->HasDeviceLink());
+        QVERIFY2(lines().contains("The Corvane holds no program."), qPrintable(lines()));
+        QVERIFY2(!lines().contains("line number translation"), qPrintable(lines()));
+        QCOMPARE(execLine(), 0);
+    }
+
     void aBreakpointInACalledMethodStopsTheRun()
     {
         debug("Stepper", kStepper);

@@ -317,6 +317,9 @@ const ErrorRow kCatalogue[] = {
     {ecIDE, 61, "Serial ports: your user is not in the group dialout.",
      "On Linux only members of the group dialout may open serial devices, so a Corvane on a serial port cannot be reached yet. The virtual module works without it.",
      "Add yourself to the group dialout (sudo usermod -a -G dialout $USER, then log out and in again), or install the udev rule shipped with the IDE (70-corvane-vorla-serial.rules, in /usr/lib/udev/rules.d with the package) and plug the adapter in again."},
+    {ecIDE, 62, "The Corvane holds no program.",
+     "Resume Debug starts the debugger on the program already in the Corvane, without downloading it, but the Corvane reports that it holds none.",
+     "Use Debug, which downloads the program and then starts the debugger."},
     {ecLast, 0, "", "", ""},
 };
 

@@ -556,6 +556,10 @@ void TBuildCommands::BuildAndDownload(LinkThread& job, bool startDebugger, bool 
         job.RefreshProgress(QStringLiteral("Resetting Corvane"));
         if (startDebugger) {
             JVM->Reset(false);
+            // Resume Debug takes the module's program for the one just linked;
+            // a module holding none would stop at address 0, in no program.
+            if (skipDownload && JVM->Link().QueryStatus().activity == kActivityNone)
+                throw EError(ecIDE, 62);
             job.StartDebuggerSync();
         } else {
             JVM->Reset(true);
