@@ -66,6 +66,19 @@ const char* const kSpinner =
     "    }\n"
     "}\n";
 
+// Two calls on one line.
+const char* const kTwice =
+    "public class Twice {\n"                       // 1
+    "    static int total;\n"                      // 2
+    "    static int twice(int n) {\n"              // 3
+    "        return n + n;\n"                      // 4
+    "    }\n"                                      // 5
+    "    public static void main() {\n"            // 6
+    "        total = twice(2) + twice(3);\n"       // 7
+    "        total = total + 1;\n"                 // 8
+    "    }\n"                                      // 9
+    "}\n";
+
 // The debugger window as debug control sees it, recording what it is told.
 class RecordingView : public DebugViewLink {
 public:
@@ -325,6 +338,21 @@ private slots:
         QCOMPARE(execLine(), 13);
         trigger(ActionId::StepInto);
         QCOMPARE(execLine(), 5);
+    }
+
+    void stepOverALineOfSeveralCallsShowsOnlyItsLastStop()
+    {
+        RecordingView view;
+        debugCommands->SetDebuggerWindow(&view, [] {});
+        debug("Twice", kTwice);
+        QCOMPARE(execLine(), 7);
+        const qsizetype before = view.calls.size();
+        trigger(ActionId::StepOver);
+        QVERIFY2(waitForExecLine(8), qPrintable(lines()));
+        // The stops after the first call are the step's own: the window shows none of them.
+        QCOMPARE(view.calls.size(), before + 1);
+        QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE [Stopped]"));
+        debugCommands->SetDebuggerWindow(nullptr, {});
     }
 
     void anEndlessOneLineLoopGivesUp()

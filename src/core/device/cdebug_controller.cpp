@@ -7,6 +7,7 @@
 #include "app/eerror.h"
 #include "app/options.h"
 #include "app/status.h"
+#include "device/caller_return_addresses.h"
 #include "device/program_session.h"
 #include "linker/ctov_linker.h"
 #include "linker/device_isa.h"
@@ -18,6 +19,18 @@ bool IsError(const EError& e, int category, int number) { return e.Category() ==
 
 // invokevirtual, invokespecial, invokestatic, invokeinterface.
 bool IsCall(int javaOpcode) { return javaOpcode >= 0xB6 && javaOpcode <= 0xB9; }
+
+// The instructions after which the module may run in another frame: the calls, the
+// returns (ireturn to return) and athrow.
+bool MayChangeFrame(int javaOpcode) { return IsCall(javaOpcode) || (javaOpcode >= 0xAC && javaOpcode <= 0xB1) || javaOpcode == 0xBF; }
+
+bool Holds(const std::vector<int>& list, int value)
+{
+    for (int v : list)
+        if (v == value)
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -132,6 +145,7 @@ void CDebugController::DownloadBreakpointList()
     session.breakpoints.clear();
     for (int i = 0; i < count_; ++i)
         session.breakpoints.push_back(static_cast<int>(slots_[i].ImageAddress));
+    sentBreakpoints_ = session.breakpoints;
     // The packet holds 128 addresses, the temporary one included.
     for (int address : tempHandlers_)
         if (session.breakpoints.size() + 1 < 128)
@@ -144,14 +158,22 @@ void CDebugController::DownloadBreakpointList()
 
 void CDebugController::Run()
 {
+    EndStepOver();
     DownloadBreakpointList();
     RequireSession().Run();
 }
 
-void CDebugController::Stop() { RequireSession().Link().Stop(); }
+void CDebugController::Stop()
+{
+    EndStepOver();
+    RequireSession().Link().Stop();
+}
+
+bool CDebugController::ProgramEnded() const { return session_ && session_->Link().ProgramEnded; }
 
 void CDebugController::Reset()
 {
+    EndStepOver();
     RequireSession().Reset(false);
     BreakpointsDirty = true;
 }
@@ -173,6 +195,7 @@ bool CDebugController::PositionOf(int pc, std::string& file, int& line) const
 
 void CDebugController::StepInto(const std::string& activePath)
 {
+    EndStepOver();
     ProgramSession& session = RequireSession();
     if (BreakpointsDirty)
         DownloadBreakpointList();
@@ -185,6 +208,7 @@ void CDebugController::StepInto(const std::string& activePath)
 
 bool CDebugController::StepOver(const std::string& activePath, const void* activeDocument)
 {
+    EndStepOver();
     ProgramSession& session = RequireSession();
     if (BreakpointsDirty)
         DownloadBreakpointList();
@@ -199,25 +223,36 @@ bool CDebugController::LineStep(const std::string& activePath, const void* activ
 {
     TSXComm& link = RequireSession().Link();
     stepCount_ = 0;
-    std::string file0;
-    int line0 = 0;
-    if (!PositionOf(LastPC, file0, line0)) {
-        file0 = activePath;
-        line0 = 0;
+    frame0Known_ = false;
+    stepDocument_ = activeDocument;
+    if (!PositionOf(LastPC, file0_, line0_)) {
+        file0_ = activePath;
+        line0_ = 0;
     } else if (settings.traceStepping) {
-        DebugPrintf("Before step: file=%s pc=%d line=%d", file0.c_str(), LastPC, line0);
+        DebugPrintf("Before step: file=%s pc=%d line=%d", file0_.c_str(), LastPC, line0_);
     }
-    int opcode = over ? link.QueryStatus().opcode : 0;
+    // The next instruction decides whether a Step Over runs a call, and whether a step
+    // may leave the frame.
+    return StepOn(link.QueryStatus().opcode, over);
+}
+
+bool CDebugController::StepOn(int opcode, bool over)
+{
+    TSXComm& link = RequireSession().Link();
     std::string file;
     int line = 0;
-    do {
-        if (over && IsCall(JavaOpcodeOfDevice(opcode))) {
-            // The call runs at full speed; the module stops after it (or earlier at a
-            // breakpoint) and reports the stop.
-            const int length = DeviceLength(opcode);
-            RunToAddress(static_cast<uint32_t>(LastPC + (length > 0 ? length : 3)), activeDocument,
-                         RequireLinker().HandlerAddressesAt(LastPC));
+    for (;;) {
+        const int javaOpcode = JavaOpcodeOfDevice(opcode);
+        if (over && IsCall(javaOpcode)) {
+            RunOverCall(opcode);
             return true;
+        }
+        // Only these instructions can take the module into another frame: the frame the
+        // step began in is read before the first of them, and the frame after each.
+        const bool mayChangeFrame = MayChangeFrame(javaOpcode);
+        if (mayChangeFrame && !frame0Known_) {
+            frame0_ = CurrentFrame();
+            frame0Known_ = true;
         }
         link.Step();
         const TStatusReply status = link.QueryStatus();
@@ -225,21 +260,91 @@ bool CDebugController::LineStep(const std::string& activePath, const void* activ
         opcode = status.opcode;
         // The program ended inside this line: there is no next line to reach.
         if (link.ProgramEnded)
-            break;
+            return false;
         if (PositionOf(status.pc, file, line)) {
             if (settings.traceStepping) {
                 DebugPrintf("Step into: file=%s pc=%d line=%d", file.c_str(), status.pc, line);
                 DebugPrintf("JVM PC: %d activity %d bytecode 0x%2.2X=%s\n", status.pc, status.activity,
                             status.opcode, DeviceOpcodeMnemonic(status.opcode).c_str());
             }
+            // Another frame is another place, even on a line of the same number (a
+            // recursion's call, or its return into the caller's line).
+            if (mayChangeFrame && CurrentFrame() != frame0_)
+                return false;
         } else {
-            file = file0;
-            line = line0;
+            // Code without line information counts as the line the step began on.
+            file = file0_;
+            line = line0_;
         }
-        if (line == line0 && ++stepCount_ > kStepLimit)
+        if (line == line0_ && ++stepCount_ > kStepLimit)
             throw EError(ecIDE, 26);
-    } while (line == line0 && file == file0);
-    return false;
+        if (line != line0_ || file != file0_)
+            return false;
+    }
+}
+
+int CDebugController::CurrentFrame()
+{
+    TStackReply stack;
+    RequireSession().Link().QueryStack(RequireLinker().StackBase(), stack);
+    return stack.framePointer;
+}
+
+void CDebugController::RunOverCall(int opcode)
+{
+    const CTOVLinker& linker = RequireLinker();
+    TStackReply stack;
+    RequireSession().Link().QueryStack(linker.StackBase(), stack);
+    if (!frame0Known_) {
+        frame0_ = stack.framePointer;
+        frame0Known_ = true;
+    }
+    // A call that throws stops where the exception is caught: at this method's handlers
+    // around the call, or at a caller's handlers around the call that led here.
+    std::vector<int> handlers = linker.HandlerAddressesAt(LastPC);
+    for (int returnAddress : CallerReturnAddresses(stack, linker.StackBase(), linker))
+        for (int address : linker.HandlerAddressesAt(returnAddress))
+            if (!Holds(handlers, address))
+                handlers.push_back(address);
+    const int length = DeviceLength(opcode);
+    const int after = LastPC + (length > 0 ? length : 3);
+    stepAddresses_ = handlers;
+    stepAddresses_.push_back(after);
+    // The call runs at full speed; the module stops after it (or earlier at a
+    // breakpoint) and reports the stop.
+    RunToAddress(static_cast<uint32_t>(after), stepDocument_, std::move(handlers));
+    stepOverRunning_ = true;
+}
+
+bool CDebugController::ContinueStepOver()
+{
+    if (!stepOverRunning_)
+        return false;
+    EndStepOver();
+    TSXComm& link = RequireSession().Link();
+    if (link.ProgramEnded || link.IsRunning())
+        return false;
+    const TStatusReply status = link.QueryStatus();
+    LastPC = status.pc;
+    // A breakpoint of the user's ends the step wherever it is; so does a stop that is
+    // none of the step's addresses.
+    if (Holds(sentBreakpoints_, status.pc) || !Holds(stepAddresses_, status.pc))
+        return false;
+    const int frame = CurrentFrame();
+    if (frame > frame0_) {
+        // Reached in a deeper frame (the recursion's own call): the module still holds
+        // the addresses, and runs on until the frame the step began in reaches one.
+        RequireSession().Run();
+        stepOverRunning_ = true;
+        return true;
+    }
+    std::string file;
+    int line = 0;
+    // A shallower frame: the method returned or threw into a caller's handler.
+    if (frame < frame0_ || !PositionOf(status.pc, file, line) || line != line0_ || file != file0_)
+        return false;
+    // Still on the line the step began on: on to its next call, or its next line.
+    return StepOn(status.opcode, true);
 }
 
 void CDebugController::RunToAddress(uint32_t address, const void* document, std::vector<int> handlers)
@@ -261,6 +366,7 @@ void CDebugController::RunToAddress(uint32_t address, const void* document, std:
 
 void CDebugController::RunToLine(const void* document, const std::string& path, int line)
 {
+    EndStepOver();
     RequireSession();
     const LinePosition position = RequireLinker().ImagePositionOfLine(path, line);
     RunToAddress(static_cast<uint32_t>(position.pc), document);

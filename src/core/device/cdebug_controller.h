@@ -58,7 +58,12 @@ public:
     void SetLinker(const CTOVLinker* linker) { linker_ = linker; }
     const CTOVLinker* Linker() const { return linker_; }
     // The session on the module the commands drive (null: no device link).
-    void SetSession(ProgramSession* session) { session_ = session; }
+    void SetSession(ProgramSession* session)
+    {
+        if (session != session_)
+            EndStepOver();
+        session_ = session;
+    }
     ProgramSession* Session() const { return session_; }
 
     CDebugSettings settings;
@@ -95,8 +100,18 @@ public:
     // The caller shows the new place with UpdateDebug.
     void StepInto(const std::string& activePath);
     // As StepInto, but a call is run over: the module runs to the address after it
-    // and the result is true (its stop report brings the display up to date).
+    // and the result is true; its stop report goes to ContinueStepOver first.
     bool StepOver(const std::string& activePath, const void* activeDocument);
+    // The module reported a stop while a Step Over ran a call. True: the step goes on
+    // and the module runs again (the address after the call was reached in a deeper
+    // frame of a recursion, or the line goes on to its next call), so nothing is to be
+    // shown yet; false: the step ends here (or no step was running) and the caller shows
+    // the stop with UpdateDebug. Errors end the step.
+    bool ContinueStepOver();
+    // A Step Over runs a call and waits for the module's stop report.
+    bool StepOverRunning() const { return stepOverRunning_; }
+    // The module reported the end of the program: no line waits to be shown.
+    bool ProgramEnded() const;
     // Runs to the breakable line at or after line of the document (one temporary breakpoint).
     void RunToLine(const void* document, const std::string& path, int line);
     // Single steps the last line step took on its starting line.
@@ -113,9 +128,19 @@ private:
     bool PositionOf(int pc, std::string& file, int& line) const;
     // The line-step loop of Step Into (over = false) and Step Over.
     bool LineStep(const std::string& activePath, const void* activeDocument, bool over);
+    // Steps on from the instruction with this device opcode until the line or the frame
+    // changes; with over a call runs instead (the result is then true: the module runs).
+    bool StepOn(int opcode, bool over);
+    // Runs the call at LastPC: arms the address after it and the handlers that can catch
+    // what it throws, in this method and in its callers.
+    void RunOverCall(int opcode);
+    // Frame pointer of the module's current frame (one stack query).
+    int CurrentFrame();
     // Arms the temporary address (and the handler entries a step over a call also stops
     // at), sends the list and runs; the addresses are forgotten again.
     void RunToAddress(uint32_t address, const void* document, std::vector<int> handlers = {});
+    // Forgets a Step Over that waits for its stop.
+    void EndStepOver() { stepOverRunning_ = false; }
 
     const CTOVLinker* linker_ = nullptr;
     ProgramSession* session_ = nullptr;
@@ -126,4 +151,16 @@ private:
     // over: a call that throws stops where the exception is caught, not wherever the
     // program next passes the address after the call.
     std::vector<int> tempHandlers_;
+
+    // Where the running line step began: its line, and the frame it began in (read only
+    // once an instruction that can change frames comes, and then once).
+    std::string file0_;
+    int line0_ = 0;
+    int frame0_ = 0;
+    bool frame0Known_ = false;
+    const void* stepDocument_ = nullptr;
+    bool stepOverRunning_ = false;
+    // The addresses the running Step Over armed, and the user's breakpoints sent with them.
+    std::vector<int> stepAddresses_;
+    std::vector<int> sentBreakpoints_;
 };

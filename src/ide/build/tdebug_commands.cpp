@@ -24,11 +24,13 @@ const void* Handle(const CZORVSource* document) { return static_cast<const void*
 
 CZORVSource* DocumentOf(const void* handle) { return static_cast<CZORVSource*>(const_cast<void*>(handle)); }
 
-// Marks the command as talking to the module while it runs.
+// Marks the command as talking to the module while it runs (a stop report handled
+// inside a command's wait leaves the command's mark as it found it).
 struct Busy {
-    explicit Busy(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Busy() { flag_ = false; }
+    explicit Busy(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~Busy() { flag_ = was_; }
     bool& flag_;
+    bool was_;
 };
 
 }  // namespace
@@ -241,11 +243,21 @@ void TDebugCommands::UpdateDebug()
 void TDebugCommands::RefreshDebugDisplay()
 {
     try {
+        // A Step Over that ran a call may go on from this stop: only its last stop shows.
+        if (Bind()) {
+            Busy busy(stepping_);
+            if (controller_.ContinueStepOver())
+                return;
+        }
         UpdateDebug();
         if (form_.windowTitle().endsWith(QLatin1String(" [Running]")))
             SetCaption(" [Stopped]");
     } catch (const EError& e) {
         e.Report();
+        // A step that failed on the way (IDE 26 above all) leaves the module stopped
+        // where it got to; the mark stays where the step began.
+        if (!build_.DeviceRunning() && form_.windowTitle().endsWith(QLatin1String(" [Running]")))
+            SetCaption(" [Stopped]");
     }
 }
 

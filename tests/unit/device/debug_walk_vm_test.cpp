@@ -54,9 +54,13 @@ protected:
             f = f.substr(0, f.size() - 5);
         return f + ":" + std::to_string(p.line);
     }
+    // Serves the module to the step's last stop: a Step Over may go on from a stop, as
+    // the window's display of a stop report lets it.
     std::string AfterStop()
     {
-        session.Serve(10000);
+        do
+            session.Serve(10000);
+        while (debug.ContinueStepOver());
         return Place();
     }
     void Break(const std::string& cls, int line) { debug.ToggleBreakpointAt(kDoc, Source(cls), line); }
@@ -110,8 +114,10 @@ TEST_F(Walk, StepIntoStopsWhereTheLineTableSays)
         {"for over three lines", 58,
          {"Walker:59", "Walker:58", "Walker:61", "Walker:8", "Walker:61", "Walker:60", "Walker:59", "Walker:58",
           "Walker:61", "Walker:8", "Walker:61", "Walker:60", "Walker:59", "Walker:58", "Walker:63"}},
+        // The return from fact(2) into line 14 of fact(3) is a stop of its own.
         {"recursion", 63,
-         {"Walker:12", "Walker:14", "Walker:12", "Walker:14", "Walker:12", "Walker:13", "Walker:14", "Walker:63"}},
+         {"Walker:12", "Walker:14", "Walker:12", "Walker:14", "Walker:12", "Walker:13", "Walker:14", "Walker:14",
+          "Walker:63"}},
         {"return inside a loop", 64,
          {"Walker:18", "Walker:19", "Walker:21", "Walker:18", "Walker:19", "Walker:21", "Walker:18", "Walker:19",
           "Walker:21", "Walker:18", "Walker:19", "Walker:20", "Walker:64"}},
@@ -159,6 +165,86 @@ TEST_F(Walk, StepOverACallThatThrowsStopsAtTheHandler)
     debug.Run();
     session.Serve(10000);
     EXPECT_TRUE(session.Link().ProgramEnded);
+}
+
+// Step Over runs each call of a line, static initialisers of main's first line included,
+// and stops only when the line is left.
+TEST_F(Walk, StepOverALineWithSeveralCallsStopsOnTheNextLine)
+{
+    Start();
+    ASSERT_EQ(Place(), "Walker:56");
+    ASSERT_TRUE(debug.StepOver(Source("Walker"), kDoc));
+    EXPECT_EQ(AfterStop(), "Walker:57");
+    View();
+    EXPECT_EQ(view.ValueText("a"), "int a = 13 0x000D '..'");
+    // A breakpoint inside a call of the line still stops the step there.
+    debug.RunToLine(kDoc, Source("Walker"), 61);
+    ASSERT_EQ(AfterStop(), "Walker:61");
+    Break("Walker", 8);
+    ASSERT_TRUE(debug.StepOver(Source("Walker"), kDoc));
+    EXPECT_EQ(AfterStop(), "Walker:8");
+}
+
+// In a recursion the address after the call is reached first by the deeper calls: the step
+// ends only in the frame it began in, or in a caller when the method returns.
+TEST_F(Walk, StepOverInARecursionStopsInTheFrameItBeganIn)
+{
+    Start("Climber");
+    debug.RunToLine(kDoc, Source("Climber"), 8);
+    ASSERT_EQ(AfterStop(), "Climber:8");
+    ASSERT_TRUE(debug.StepOver(Source("Climber"), kDoc));
+    EXPECT_EQ(AfterStop(), "Climber:9");
+    View();
+    EXPECT_EQ(view.ValueText("n"), "int n = 3 0x0003 '..'");
+    EXPECT_EQ(view.ValueText("r"), "int r = 3 0x0003 '..'");
+    // The recursive call ends its line: over it, the method returns into main.
+    Start();
+    debug.RunToLine(kDoc, Source("Walker"), 14);
+    ASSERT_EQ(AfterStop(), "Walker:14");
+    ASSERT_TRUE(debug.StepOver(Source("Walker"), kDoc));
+    EXPECT_EQ(AfterStop(), "Walker:63");
+}
+
+// A call that throws past the stepping method: the step stops in the caller whose handler
+// catches it; when nothing is thrown, on the next line.
+TEST_F(Walk, StepOverACallThatThrowsToACallerStopsWhereItIsCaught)
+{
+    Start("Climber");
+    debug.RunToLine(kDoc, Source("Climber"), 19);
+    ASSERT_EQ(AfterStop(), "Climber:19");
+    ASSERT_TRUE(debug.StepOver(Source("Climber"), kDoc));
+    EXPECT_EQ(AfterStop(), "Climber:27");
+    View();
+    EXPECT_EQ(view.ValueText("v"), "int v = 1 0x0001 '..'");
+    debug.RunToLine(kDoc, Source("Climber"), 19);
+    ASSERT_EQ(AfterStop(), "Climber:19");
+    ASSERT_TRUE(debug.StepOver(Source("Climber"), kDoc));
+    EXPECT_EQ(AfterStop(), "Climber:20");
+    debug.Run();
+    session.Serve(10000);
+    EXPECT_TRUE(session.Link().ProgramEnded);
+}
+
+// A recursion written on one line: each call and each return is a stop, though the line
+// number stays the same.
+TEST_F(Walk, StepIntoStopsInEachFrameOfARecursionOnOneLine)
+{
+    Start("Climber");
+    debug.RunToLine(kDoc, Source("Climber"), 37);
+    ASSERT_EQ(AfterStop(), "Climber:37");
+    std::vector<std::string> stops;
+    std::vector<std::string> values;
+    for (int n = 0; n < 6; ++n) {
+        debug.StepInto(Source("Climber"));
+        stops.push_back(Place());
+        View();
+        values.push_back(stops.back() == "Climber:32" ? view.ValueText("n") : "main");
+    }
+    EXPECT_EQ(stops, (std::vector<std::string>{"Climber:32", "Climber:32", "Climber:32", "Climber:32", "Climber:32",
+                                               "Climber:37"}));
+    EXPECT_EQ(values, (std::vector<std::string>{"int n = 2 0x0002 '..'", "int n = 1 0x0001 '..'",
+                                                "int n = 0 0x0000 '..'", "int n = 1 0x0001 '..'",
+                                                "int n = 2 0x0002 '..'", "main"}));
 }
 
 // The trees at breakpoints hold what the program computed there: every frame of a
