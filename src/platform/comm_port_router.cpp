@@ -65,6 +65,13 @@ bool CommPortRouter::Open()
     return active_->Open();
 }
 
+bool CommPortRouter::OpenForSearch()
+{
+    if (!active_)
+        return Open();
+    return active_->OpenForSearch();
+}
+
 void CommPortRouter::Close()
 {
     if (active_)

@@ -21,6 +21,7 @@ public:
     void SelectPort(int number) override;
     int SelectedPort() const override { return number_; }
     bool Open() override;
+    bool OpenForSearch() override;
     void Close() override;
     bool IsOpen() const override;
     std::string ErrorText() const override;

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -54,13 +55,22 @@ int ConnectOne(const addrinfo* a, Clock::time_point deadline)
     return fd;
 }
 
-std::string ConnectError(int code)
+// "5 s", "1.5 s".
+std::string Seconds(int ms)
+{
+    std::string text = std::to_string(ms / 1000);
+    if (ms % 1000 != 0)
+        text += "." + std::to_string(ms % 1000 / 100);
+    return text + " s";
+}
+
+std::string ConnectError(int code, int limitMs)
 {
     switch (code) {
     case ECONNREFUSED:
         return "connection refused (nothing listens on that port)";
     case ETIMEDOUT:
-        return "no answer from the host (connection timed out)";
+        return "no answer from the host within " + Seconds(limitMs) + " (connection timed out)";
     case EHOSTUNREACH:
     case ENETUNREACH:
         return "host unreachable";
@@ -75,7 +85,11 @@ Rfc2217Port::Rfc2217Port() = default;
 
 Rfc2217Port::~Rfc2217Port() { Close(); }
 
-bool Rfc2217Port::Open()
+bool Rfc2217Port::Open() { return OpenSelected(kConnectTimeoutMs); }
+
+bool Rfc2217Port::OpenForSearch() { return OpenSelected(kSearchConnectTimeoutMs); }
+
+bool Rfc2217Port::OpenSelected(int connectLimitMs)
 {
     const std::string location = PortLocation(number_);
     if (!RemotePortLocation::IsRemote(location)) {
@@ -83,7 +97,7 @@ bool Rfc2217Port::Open()
         errorCode_ = ENODEV;
         return false;
     }
-    return OpenLocation(location);
+    return OpenLocation(location, connectLimitMs);
 }
 
 void Rfc2217Port::Fail(int code, const std::string& why)
@@ -92,7 +106,7 @@ void Rfc2217Port::Fail(int code, const std::string& why)
     error_ = why;
 }
 
-bool Rfc2217Port::OpenLocation(const std::string& location)
+bool Rfc2217Port::OpenLocation(const std::string& location, int connectLimitMs)
 {
     Close();
     error_.clear();
@@ -115,16 +129,18 @@ bool Rfc2217Port::OpenLocation(const std::string& location)
         Fail(EHOSTUNREACH, "cannot find the host " + where.host + " (" + ::gai_strerror(rc) + ")");
         return false;
     }
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::milliseconds(kConnectTimeoutMs);
+    const auto connectDeadline = start + std::chrono::milliseconds(std::min(connectLimitMs, kConnectTimeoutMs));
     int lastError = ETIMEDOUT;
-    for (addrinfo* a = found; a && fd_ < 0 && MsLeft(deadline) > 0; a = a->ai_next) {
-        fd_ = ConnectOne(a, deadline);
+    for (addrinfo* a = found; a && fd_ < 0 && MsLeft(connectDeadline) > 0; a = a->ai_next) {
+        fd_ = ConnectOne(a, connectDeadline);
         if (fd_ < 0)
             lastError = errno;
     }
     ::freeaddrinfo(found);
     if (fd_ < 0) {
-        Fail(lastError, peer_ + ": " + ConnectError(lastError));
+        Fail(lastError, peer_ + ": " + ConnectError(lastError, std::min(connectLimitMs, kConnectTimeoutMs)));
         return false;
     }
     // Every command byte waits for its echo: small writes must go out at once.
@@ -151,7 +167,7 @@ bool Rfc2217Port::OpenLocation(const std::string& location)
         failure = "the server closed the connection before it took the line settings (is another client connected?)";
     else if (!client_->Ready())
         failure = "the server did not take the line settings (28800 baud, 8N1, no flow control) within " +
-                  std::to_string(kConnectTimeoutMs / 1000) + " s";
+                  Seconds(kConnectTimeoutMs);
     if (!failure.empty()) {
         const int code = broken_ ? ECONNRESET : EPROTO;
         Close();

@@ -23,6 +23,12 @@ class Rfc2217Port : public CommPort {
 public:
     // Time for the connection and for the server to take the line settings.
     static constexpr int kConnectTimeoutMs = 5000;
+    // Time for the connection when a port search tries the port: a host that
+    // is there answers within a round trip, or after one lost first packet
+    // (sent again after 1 s); an unreachable one would cost the search the
+    // full time on every search. The server then has the rest of
+    // kConnectTimeoutMs to take the line settings.
+    static constexpr int kSearchConnectTimeoutMs = 1500;
     static constexpr int kWriteTimeoutMs = 4000;
 
     Rfc2217Port();
@@ -32,6 +38,7 @@ public:
     int SelectedPort() const override { return number_; }
     // Resolves the port number through the process-wide port list and connects to that location.
     bool Open() override;
+    bool OpenForSearch() override;
     void Close() override;
     bool IsOpen() const override { return fd_ >= 0; }
     std::string ErrorText() const override { return error_; }
@@ -50,10 +57,12 @@ public:
     void DetachChunkHandler() override;
     void PollEvents() override;
 
-    // Connects to "rfc2217://host:port" (used by Open and by tests).
-    bool OpenLocation(const std::string& location);
+    // Connects to "rfc2217://host:port" (used by Open and by tests), giving
+    // the connection itself at most connectLimitMs.
+    bool OpenLocation(const std::string& location, int connectLimitMs = kConnectTimeoutMs);
 
 private:
+    bool OpenSelected(int connectLimitMs);
     // Reads what the socket holds, waiting up to timeoutMs for data bytes; false when none came.
     bool Pump(int timeoutMs);
     bool SendRaw(const std::vector<uint8_t>& bytes);

@@ -20,6 +20,11 @@ public:
     // Opens the selected port at 28800 baud 8N1, no flow control, DTR and RTS off.
     // Returns false and sets the error text when it cannot.
     virtual bool Open() = 0;
+    // The open of a port search (the automatic choice, Identify): a device
+    // that is there answers at once, so a port whose peer is far away (a
+    // network address) may give up its connection attempt sooner than an
+    // explicit open does. Ports that open at once need not tell the two apart.
+    virtual bool OpenForSearch() { return Open(); }
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     virtual std::string ErrorText() const = 0;

@@ -161,7 +161,8 @@ private:
     // Gives the control lines the line test's settle time, unless they settle at once.
     void SettleLines();
     void DiscardInput();
-    void OpenPort();
+    // forSearch: the port search's open (CommPort::OpenForSearch).
+    void OpenPort(bool forSearch = false);
     void ReadReply(uint8_t type, size_t expected, uint8_t* buffer, size_t capacity, size_t& length);
     void Connect(bool full);
 

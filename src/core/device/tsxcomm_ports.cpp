@@ -53,9 +53,9 @@ void TSXComm::DiscardInput()
     }
 }
 
-void TSXComm::OpenPort()
+void TSXComm::OpenPort(bool forSearch)
 {
-    if (!port_.Open()) {
+    if (!(forSearch ? port_.OpenForSearch() : port_.Open())) {
         // Lack of rights gets words on what to do, not only the system's error.
         const int code = port_.LastErrorCode();
         if (code == EACCES || code == EPERM)
@@ -131,7 +131,7 @@ bool TSXComm::TryPort(int index, bool full)
         return false;
     try {
         ResetProbeResults();
-        OpenPort();
+        OpenPort(true);
         Probe(full);
         Close();
         if (Trace(1))

@@ -24,6 +24,7 @@
 #include "device/tsxcomm.h"
 #include "linker/ctov_linker.h"
 #include "linker/link_program.h"
+#include "platform/comm_port_router.h"
 #include "platform/port_map.h"
 #include "platform/rfc2217_listener.h"
 #include "platform/rfc2217_port.h"
@@ -173,6 +174,52 @@ TEST(RemotePortE2E, RefusedHostIsNamedInTheError)
         EXPECT_NE(e.ReportText().find("127.0.0.1:" + std::to_string(unused)), std::string::npos) << e.ReportText();
         EXPECT_NE(e.ReportText().find("refused"), std::string::npos) << e.ReportText();
     }
+}
+
+// A host that takes no connection: a listening socket whose queue is full
+// drops every further connection request unanswered, as an address that
+// nothing answers at does.
+class SilentHost {
+public:
+    SilentHost()
+    {
+        listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listenFd_, 0);
+        socklen_t len = sizeof a;
+        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        queued_ = Dial(port_);  // fills the queue; never accepted
+    }
+    ~SilentHost()
+    {
+        ::close(queued_);
+        ::close(listenFd_);
+    }
+    int Port() const { return port_; }
+
+private:
+    int listenFd_ = -1, queued_ = -1, port_ = 0;
+};
+
+TEST(RemotePortE2E, APortSearchGivesUpOnASilentHostSoonerThanAnExplicitOpen)
+{
+    SilentHost host;
+    PortMap map{nullptr, [] { return std::vector<PortEntry>{}; }};
+    PortList* previous = SetPortList(&map);
+    const int number = map.AddLocation("rfc2217://127.0.0.1:" + std::to_string(host.Port()));
+    CommPortRouter router(nullptr);
+    router.SelectPort(number);
+    // The automatic choice and Identify try it with the search's open, a
+    // connection to a named port waits its full time.
+    EXPECT_FALSE(router.OpenForSearch());
+    EXPECT_NE(router.ErrorText().find("no answer from the host within 1.5 s"), std::string::npos) << router.ErrorText();
+    EXPECT_FALSE(router.Open());
+    EXPECT_NE(router.ErrorText().find("no answer from the host within 5 s"), std::string::npos) << router.ErrorText();
+    SetPortList(previous);
 }
 
 // A peer between the link and the server that hangs up after passing on limit bytes

@@ -34,6 +34,7 @@ struct FakeLine {
     std::function<void()> onReset;
     std::vector<uint8_t> written;
     int opens = 0;
+    int searchOpens = 0;  // of opens, those a port search made
 };
 
 class FakePort : public CommPort {
@@ -70,6 +71,11 @@ public:
         line.opens++;
         open_ = true;
         return true;
+    }
+    bool OpenForSearch() override
+    {
+        lines_[selected_].searchOpens++;
+        return Open();
     }
     void Close() override { open_ = false; }
     bool IsOpen() const override { return open_; }

@@ -59,6 +59,22 @@ TEST_F(PortsTest, SearchSkipsAPortWithoutCableAndStopsAtTheModule)
     EXPECT_EQ(port.BytesWaiting(), 0u);
 }
 
+// Only the search's tries may be cut short (a remote port's connection); the
+// open of the port it chose, and of a fixed port, is an explicit one.
+TEST_F(PortsTest, TheSearchTriesPortsWithItsOwnOpenAndConnectsWithAnExplicitOne)
+{
+    InstallModule(port, 2);
+    comm.Open();
+    EXPECT_EQ(port.Line(1).searchOpens, 1);
+    EXPECT_EQ(port.Line(2).searchOpens, 1);
+    EXPECT_EQ(port.Line(2).opens, 2);  // the try, then the connection
+
+    comm.Settings().fixedPort = 2;
+    comm.Open();
+    EXPECT_EQ(port.Line(2).searchOpens, 1);
+    EXPECT_GT(port.Line(2).opens, 2);
+}
+
 TEST_F(PortsTest, SearchEndingOnTheVirtualModuleNamesThePortsItPassed)
 {
     // Serial ports without a module first, the virtual module's number last.
