@@ -143,6 +143,19 @@ private:
     void CountInitialisers();
     void Layout();
     void RecordInitialisers();
+    // A method of a loaded class, as the initialisers' dependency walk visits them.
+    struct MethodRef {
+        const CJavaClass* cls = nullptr;
+        int index = 0;
+        bool operator<(const MethodRef& o) const
+        {
+            return cls != o.cls ? std::less<const CJavaClass*>()(cls, o.cls) : index < o.index;
+        }
+    };
+    // The code a call to className.name(descriptor) runs: the implementation its method
+    // table names and, for a virtual call (overrides), those of the loaded subclasses.
+    std::vector<MethodRef> Implementations(const std::string& className, const std::string& name,
+                                           const std::string& descriptor, bool overrides) const;
     void FindEntryMethod();
     void OutputPass();
 

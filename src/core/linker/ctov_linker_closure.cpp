@@ -1,5 +1,7 @@
 // CTOVLinker: the class closure, refused opcodes, the string set, static numbering, tables and the entry method.
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/eerror.h"
 #include "app/status.h"
@@ -163,6 +165,39 @@ bool IsLibraryClass(const std::string& name)
 
 }  // namespace
 
+std::vector<CTOVLinker::MethodRef> CTOVLinker::Implementations(const std::string& className, const std::string& name,
+                                                             const std::string& descriptor, bool overrides) const
+{
+    std::vector<MethodRef> found;
+    auto implementationIn = [&](const CJavaClass& cls) {
+        const std::vector<MethodSlot>& table = cls.MethodTable();
+        for (auto slot = table.rbegin(); slot != table.rend(); ++slot)
+            if (slot->methodName == name && slot->descriptor == descriptor) {
+                if (slot->implementingClass)
+                    found.push_back({slot->implementingClass, slot->methodIndex});
+                return;
+            }
+    };
+    auto loaded = classIndexByName_.find(className);
+    if (loaded == classIndexByName_.end())
+        return found;
+    implementationIn(*classes_[loaded->second]);
+    if (!overrides)
+        return found;
+    // A virtual call may reach the method of any loaded subclass.
+    for (const auto& cls : classes_) {
+        for (const CJavaClass* c = cls.get(); c && c->HasSuperClass();) {
+            auto super = classIndexByName_.find(c->SuperClassName());
+            c = super == classIndexByName_.end() ? nullptr : classes_[super->second].get();
+            if (c && c->ClassName() == className) {
+                implementationIn(*cls);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 void CTOVLinker::RecordInitialisers()
 {
     // The classes with an initialiser, in load order, and their node numbers.
@@ -195,26 +230,47 @@ void CTOVLinker::RecordInitialisers()
         };
         if (cls.HasSuperClass())
             dependOnClassAndSupers(cls.SuperClassName());
-        const int m = cls.MethodIndex("<clinit>", "()V");
-        const uint8_t* code = cls.Code(m);
-        ForEachInstruction(cls, m, [&](int at, int op) {
-            switch (op) {
-            case op_getstatic:
-            case op_putstatic:
-            case op_getfield:
-            case op_putfield:
-            case op_invokevirtual:
-            case op_invokespecial:
-            case op_invokestatic:
-                dependOnClassAndSupers(cls.RefClassName(U16At(code, at + 1)));
-                break;
-            case op_new:
-                dependOnClassAndSupers(cls.ClassNameAt(U16At(code, at + 1)));
-                break;
-            default:
-                break;
-            }
-        });
+        // What the initialiser uses, and what the methods it calls use in turn: a helper
+        // method that reads another class's statics needs that class ready as much as the
+        // initialiser's own code does.
+        std::vector<MethodRef> pending{{&cls, cls.MethodIndex("<clinit>", "()V")}};
+        std::set<MethodRef> seen(pending.begin(), pending.end());
+        auto call = [&](const MethodRef& target) {
+            if (target.cls && target.cls->Method(target.index).hasCode && seen.insert(target).second)
+                pending.push_back(target);
+        };
+        while (!pending.empty()) {
+            const MethodRef at = pending.back();
+            pending.pop_back();
+            const CJavaClass& owner = *at.cls;
+            const uint8_t* code = owner.Code(at.index);
+            ForEachInstruction(owner, at.index, [&](int pos, int op) {
+                switch (op) {
+                case op_getstatic:
+                case op_putstatic:
+                case op_getfield:
+                case op_putfield:
+                    dependOnClassAndSupers(owner.RefClassName(U16At(code, pos + 1)));
+                    break;
+                case op_invokevirtual:
+                case op_invokespecial:
+                case op_invokestatic: {
+                    const int ref = U16At(code, pos + 1);
+                    const std::string& target = owner.RefClassName(ref);
+                    dependOnClassAndSupers(target);
+                    for (const MethodRef& m : Implementations(target, owner.RefName(ref), owner.RefDescriptor(ref),
+                                                              op == op_invokevirtual))
+                        call(m);
+                    break;
+                }
+                case op_new:
+                    dependOnClassAndSupers(owner.ClassNameAt(U16At(code, pos + 1)));
+                    break;
+                default:
+                    break;
+                }
+            });
+        }
     }
 
     initialiserOffsets_.clear();
