@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "linker/ctov_linker.h"
 #include "linker/link_program.h"
+#include "linker/tov_layout.h"
 #include "vm/vm_exception_text.h"
 #include "vm/vm_interpreter.h"
 
@@ -132,6 +134,74 @@ TEST_P(DispatchComparison, ThreadedAndSwitchRunInStep)
 
 INSTANTIATE_TEST_SUITE_P(Programs, DispatchComparison, ::testing::ValuesIn(Programs()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The heap each number's text takes on the module, which has no garbage
+// collector: for every line of NumberText the heap pointer is read as the
+// line reaches the terminal (printing itself allocates nothing), so the
+// difference to the line before is what making that line's text took. The
+// library may make no more than the objects the expression needs, each array
+// as long as its characters (a StringBuffer's array: its text and 16 more).
+TEST(HeapUse, ANumbersTextTakesOnlyTheRoomItsCharactersNeed)
+{
+    struct Sampler : VmHost {
+        void TerminalText(const uint8_t* text, size_t size) override
+        {
+            std::string t(text, text + size);
+            if (t == "\n")
+                return;
+            lines.push_back({t, vm->HeapPointer()});
+        }
+        TerminalPoll PollTerminalInput(bool, uint8_t&) override { return TerminalPoll::None; }
+        const VmInterpreter* vm = nullptr;
+        std::vector<std::pair<std::string, int>> lines;
+    } host;
+    CTOVLinker linker;
+    linker.Link(MakeLinkSettings("NumberText", ClassPath()));
+    ManualVmClock clock;
+    VmInterpreter vm(host, clock);
+    host.vm = &vm;
+    vm.LoadImage(linker.Image().data(), linker.ImageSize());
+    ASSERT_TRUE(vm.StartProgram());
+    vm.SetStepLimit(50000000);
+    VmStop stop;
+    do {
+        stop = vm.Run(1000000);
+    } while (stop == VmStop::Budget);
+    ASSERT_EQ(stop, VmStop::Ended);
+
+    // A String and its own array of n characters; an object of w field words.
+    auto string = [](int n) { return tov::kStringObjectSize + tov::kArrayHeaderSize + n; };
+    auto object = [](int w) { return tov::kObjectHeaderSize + 2 * w; };
+    auto buffer = [&](int n) { return object(2) + tov::kArrayHeaderSize + n + 16; };
+    struct Path {
+        const char* expression;
+        std::function<int(int)> bytes;  // for a text of n characters
+    };
+    const std::vector<Path> paths = {
+        {"Integer.toString(v)", string},
+        {"String.valueOf(v)", string},
+        {"new Integer(v).toString()", [&](int n) { return object(1) + string(n); }},
+        {"Integer.toString(v, 2)", string},
+        {"Integer.toString(v, 16)", string},
+        {"Integer.toString(v, 36)", string},
+        {"\"v=\" + v", [&](int n) { return buffer(2) + string(n); }},
+        {"v + \"\"", [&](int n) { return string(n) + buffer(n) + string(n); }},
+        {"Integer.toHexString(v)", string},
+        {"Integer.toBinaryString(v)", string},
+    };
+    ASSERT_FALSE(host.lines.empty());
+    ASSERT_EQ(host.lines[0].first, "start");
+    size_t at = 1;
+    for (int v : {0, 7, -7, 42, 999, -1000, 12345, 32767, -32768}) {
+        for (size_t p = 0; p < paths.size() - (v < 0 ? 2 : 0); ++p, ++at) {
+            ASSERT_LT(at, host.lines.size());
+            const auto& [text, hp] = host.lines[at];
+            EXPECT_EQ(host.lines[at - 1].second - hp, paths[p].bytes(static_cast<int>(text.size())))
+                << paths[p].expression << " for " << v << " (\"" << text << "\")";
+        }
+    }
+    EXPECT_EQ(at, host.lines.size());
+}
 
 // Text that is not ASCII, from the source to the module's terminal: the bytes of a
 // UTF-8 source arrive as they are; a source that is not UTF-8 is read one character

@@ -57,9 +57,22 @@ public final class Integer {
      * @return its text in that base, with a '-' when negative, digits above 9 as a to z
      */
     public static String toString(int i, int radix) {
-        char[] buf = new char[33];
-        int n = format(i, radix, buf, 0);
+        if (radix < 2 || radix > 36)
+            radix = 10;
+        // Exactly the characters the number takes: with no garbage collector
+        // every array made here stays on the heap for good.
+        int n = length(i, radix);
+        char[] buf = new char[n];
+        format(i, radix, buf, 0);
         return new String(n, buf);
+    }
+
+    /** The number of characters of i in base radix (2 to 36), its '-' included. */
+    static int length(int i, int radix) {
+        int n = i < 0 ? 2 : 1;
+        for (int v = i / radix; v != 0; v = v / radix)
+            n++;
+        return n;
     }
 
     /**
@@ -80,15 +93,18 @@ public final class Integer {
 
     /** The bit pattern of i (16 bits, as the module holds it) in base 2^shift. */
     private static String unsigned(int i, int shift) {
-        char[] buf = new char[32];
+        // One array of the digits' own length, taken over by the string.
+        int n = 1;
+        for (int v = i >>> shift; v != 0; v >>>= shift)
+            n++;
+        char[] buf = new char[n];
         int mask = (1 << shift) - 1;
-        int pos = 32;
         int v = i;
-        do {
-            buf[--pos] = Character.forDigit(v & mask, 1 << shift);
+        for (int pos = n - 1; pos >= 0; pos--) {
+            buf[pos] = Character.forDigit(v & mask, 1 << shift);
             v >>>= shift;
-        } while (v != 0);
-        return new String(buf, pos, 32 - pos);
+        }
+        return new String(n, buf);
     }
 
     /**

@@ -132,10 +132,7 @@ public final class StringBuffer {
     public StringBuffer append(int i) {
         // Reserve the characters this number takes, not the longest number's:
         // a buffer that grows leaves its old array on the heap for good.
-        int length = i < 0 ? 2 : 1;
-        for (int v = i / 10; v != 0; v = v / 10)
-            length++;
-        ensureCapacity(count + length);
+        ensureCapacity(count + Integer.length(i, 10));
         count = Integer.format(i, 10, value, count);
         return this;
     }
