@@ -265,7 +265,9 @@ private slots:
         QVERIFY(breakpointLines().empty());
         trigger(ActionId::Run);
         QVERIFY(QTest::qWaitFor([&] { return !build->DeviceRunning(); }, 20000));
-        QVERIFY(execLine() != 5);
+        // The program has ended: it waits on no line, and the caption says so.
+        QCOMPARE(form->ExecEditor, nullptr);
+        QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE [Ended]"));
     }
 
     void aStepThatEndsTheProgramLeavesOnlyReset()
@@ -280,6 +282,8 @@ private slots:
         // rather than stepping on the spot until the endless-loop guard.
         trigger(ActionId::StepInto);
         QVERIFY2(lines().isEmpty(), qPrintable(lines()));
+        QCOMPARE(form->ExecEditor, nullptr);
+        QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE [Ended]"));
         form->ActionList1Update();
         for (ActionId id : {ActionId::Run, ActionId::StepInto, ActionId::StepOver, ActionId::JogInto,
                             ActionId::RunToCursor, ActionId::Stop})
@@ -287,6 +291,7 @@ private slots:
         // Reset starts it again, held at its first line.
         trigger(ActionId::Reset);
         QCOMPARE(execLine(), 9);
+        QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE [Stopped]"));
         form->ActionList1Update();
         QVERIFY(form->action(ActionId::Run)->isEnabled());
         QVERIFY(form->action(ActionId::StepInto)->isEnabled());
@@ -295,8 +300,13 @@ private slots:
     void theTerminalsResetLeavesTheProgramRunningAsTheWindowShows()
     {
         debug("Spinner", kSpinner);
-        // The terminal window's Reset starts the program again, running.
+        trigger(ActionId::StepInto);
+        QCOMPARE(execLine(), 4);
+        // The terminal window's Reset starts the program again, running: the window
+        // shows it running, with no line where it waits.
         CSXCommTerminalConnection(build->Session()->Link()).ResetModule();
+        QCOMPARE(form->ExecEditor, nullptr);
+        QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE [Running]"));
         form->ActionList1Update();
         QVERIFY(form->action(ActionId::Stop)->isEnabled());
         QVERIFY(!form->action(ActionId::Run)->isEnabled());

@@ -96,6 +96,13 @@ public:
     void Stop();
     // Starts the program again, held at its first instruction.
     void Reset();
+    // A reset outside these commands started the program again: a running step is over
+    // and the module's breakpoint list is to be sent again, as after Reset.
+    void ProgramRestarted()
+    {
+        EndStepOver();
+        BreakpointsDirty = true;
+    }
     // One instruction (with singleStep) or one source line, into called methods.
     // The caller shows the new place with UpdateDebug.
     void StepInto(const std::string& activePath);

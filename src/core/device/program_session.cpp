@@ -271,3 +271,9 @@ void ProgramSession::RefreshDebugDisplay()
     if (display_)
         display_->RefreshDebugDisplay();
 }
+
+void ProgramSession::ProgramRestarted()
+{
+    if (display_)
+        display_->ProgramRestarted();
+}

@@ -113,6 +113,7 @@ private:
     // DebugDisplayLink
     void StopJog() override;
     void RefreshDebugDisplay() override;
+    void ProgramRestarted() override;
 
     // Forgets the last run's outcome: a new run begins.
     void BeginRun();

@@ -15,6 +15,9 @@ public:
     virtual void StopJog() {}
     // Redraws the execution mark and the debugger window after the module stopped.
     virtual void RefreshDebugDisplay() {}
+    // A reset outside the debug commands (the terminal window's) started the program
+    // again, running: the display no longer shows where it is.
+    virtual void ProgramRestarted() {}
 };
 
 // The terminal window: text from the module, and the end of a file send.

@@ -20,6 +20,7 @@ void CSXCommTerminalConnection::ResetModule()
     // The program runs again from its start: whoever shows the link (the
     // debug commands above all) must see it running, so that Stop can reach it.
     comm_.SetRunning(true);
+    comm_.NotifyProgramRestarted();
 }
 
 void CSXCommTerminalConnection::ClosePort() { comm_.Close(); }

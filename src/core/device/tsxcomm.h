@@ -90,6 +90,12 @@ public:
     void CheckLine();
     void SetRunning(bool running);
     bool IsRunning() const { return Running; }
+    // Tells the debug display that a reset outside the debug commands restarted the program.
+    void NotifyProgramRestarted()
+    {
+        if (debugDisplay_)
+            debugDisplay_->ProgramRestarted();
+    }
 
     // Commands.
     void SendCommand(uint8_t code);

@@ -125,7 +125,8 @@ void TDebugCommands::StopExecute()
     Busy busy(stepping_);
     controller_.Stop();
     UpdateDebug();
-    SetCaption(" [Stopped]");
+    if (!controller_.ProgramEnded())
+        SetCaption(" [Stopped]");
 }
 
 void TDebugCommands::StepButtonClick()
@@ -197,6 +198,17 @@ void TDebugCommands::ResetExecute()
     Busy busy(stepping_);
     controller_.Reset();
     UpdateDebug();
+    SetCaption(" [Stopped]");
+}
+
+void TDebugCommands::ProgramRestarted()
+{
+    if (!form_.DebugActive || !Bind())
+        return;
+    controller_.ProgramRestarted();
+    // It runs from its start, as after Run: no line shows where it is.
+    ClearExecLine();
+    SetCaption(" [Running]");
 }
 
 void TDebugCommands::SetDebuggerWindow(DebugViewLink* view, std::function<void()> show)
@@ -234,6 +246,12 @@ void TDebugCommands::UpdateDebug()
 {
     if (!Bind())
         return;
+    // An ended program waits on no line: the mark goes, and the caption says so.
+    if (controller_.ProgramEnded()) {
+        ClearExecLine();
+        SetCaption(" [Ended]");
+        return;
+    }
     const CStopPlace place = controller_.UpdateDebug();
     ShowExecLineAt(place.file, place.line);
     if (DebugViewLink* view = View())

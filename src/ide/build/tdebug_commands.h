@@ -63,6 +63,8 @@ public:
 
     // DebugDisplayLink: the module reported a stop.
     void RefreshDebugDisplay() override;
+    // DebugDisplayLink: the terminal window's Reset runs the program from its start.
+    void ProgramRestarted() override;
 
 private:
     // Points the controller at the program and the session the window holds now.
