@@ -404,6 +404,19 @@ private slots:
         QVERIFY(!page()->HasMarker(3, CZORVSource::mkCurrentLineImage));
         QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join('\n')));
         QCOMPARE(form->DocumentCount(), 1);
+        // No trace without its setting; the status bar names the place instead.
+        QVERIFY2(lines().isEmpty(), qPrintable(lines()));
+        QVERIFY2(form->StatusPanelText(3).startsWith("Stopped in System.java line "), qPrintable(form->StatusPanelText(3)));
+        QVERIFY2(form->StatusPanelText(3).endsWith(", no source"), qPrintable(form->StatusPanelText(3)));
+        // With the setting the trace comes too.
+        Options.debugLineTranslate = true;
+        trigger(ActionId::StepInto);
+        Options.debugLineTranslate = false;
+        QVERIFY2(lines().contains("[Debug] Counldn't find file '"), qPrintable(lines()));
+        // Back in the program's source, the mark returns and the panel's word goes.
+        trigger(ActionId::Reset);
+        QCOMPARE(execLine(), 3);
+        QCOMPARE(form->StatusPanelText(3), QString());
     }
 
     void togglingACommentLineMarksTheNextCodeLine()

@@ -283,27 +283,50 @@ void TDebugCommands::ShowExecLineAt(const std::string& file, int line)
 {
     ClearExecLine();
     // A file that is neither open nor on disk (a class of the library without its
-    // source) gets no mark, rather than the mark on that line of another document.
+    // source) gets no mark, rather than the mark on that line of another document;
+    // the status bar says where the module waits instead.
+    const auto noSource = [&] {
+        if (controller_.settings.traceLineTranslate)
+            DebugPrintf("Counldn't find file '%s'", file.c_str());
+        ShowNoSourcePlace(QStringLiteral("Stopped in %1 line %2, no source")
+                              .arg(QFileInfo(QString::fromStdString(file)).fileName())
+                              .arg(line));
+    };
     if (form_.Documents().Find(file) < 0 && !QFileInfo::exists(QString::fromStdString(file))) {
-        DebugPrintf("Counldn't find file '%s'", file.c_str());
+        noSource();
         return;
     }
     try {
         form_.OpenOrActivate(QString::fromStdString(file));
     } catch (const EError&) {
-        DebugPrintf("Counldn't find file '%s'", file.c_str());
+        noSource();
         return;
     }
     CZORVSource* document = form_.ActiveEditor();
     if (!document || form_.Documents().Find(file) != form_.TabOf(document)) {
-        DebugPrintf("Counldn't find file '%s'", file.c_str());
+        noSource();
         return;
     }
     form_.ShowExecLine(document, line);
 }
 
+void TDebugCommands::ShowNoSourcePlace(const QString& text)
+{
+    if (text.isEmpty()) {
+        // Another command's text in the panel (a compile's) stays.
+        if (!noSourceText_.isEmpty() && form_.StatusPanelText(3) == noSourceText_)
+            form_.SetStatusPanelText(3, QString());
+        noSourceText_.clear();
+        return;
+    }
+    noSourceText_ = text;
+    form_.SetStatusPanelText(3, text);
+}
+
 void TDebugCommands::ClearExecLine()
 {
+    // The status bar's word on a stop without source stands in for the mark.
+    ShowNoSourcePlace({});
     CZORVSource* document = form_.ExecEditor;
     if (!document)
         return;

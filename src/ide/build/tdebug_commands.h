@@ -76,6 +76,9 @@ private:
     DebugViewLink* View() const;
     void ShowView();
     void SetCaption(const char* suffix);
+    // The status bar's last panel names a stop in code whose source is not at hand
+    // (empty: takes that text away again, leaving any other text of the panel).
+    void ShowNoSourcePlace(const QString& text);
 
     TEditorForm& form_;
     TBuildCommands& build_;
@@ -83,4 +86,5 @@ private:
     DebugViewLink* view_ = nullptr;
     std::function<void()> showView_;
     bool stepping_ = false;  // a command talks to the module (the jog timer waits)
+    QString noSourceText_;   // what ShowNoSourcePlace put in the status bar
 };
