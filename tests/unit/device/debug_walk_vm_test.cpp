@@ -225,6 +225,26 @@ TEST_F(Walk, StepOverACallThatThrowsToACallerStopsWhereItIsCaught)
     EXPECT_TRUE(session.Link().ProgramEnded);
 }
 
+// A line that loops over a call: the single steps between the calls count toward the
+// endless-loop limit, so that the step ends rather than running the line for ever.
+TEST_F(Walk, StepOverGivesUpOnALineThatLoopsOverACall)
+{
+    Start("Climber");
+    debug.RunToLine(kDoc, Source("Climber"), 40);
+    ASSERT_EQ(AfterStop(), "Climber:40");
+    ASSERT_TRUE(debug.StepOver(Source("Climber"), kDoc));
+    try {
+        AfterStop();
+        ADD_FAILURE() << "the step ran the line to its end";
+    } catch (const EError& e) {
+        EXPECT_EQ(e.Category(), ecIDE);
+        EXPECT_EQ(e.Number(), 26);
+    }
+    EXPECT_EQ(debug.LastStepCount(), CDebugController::kStepLimit + 1);
+    EXPECT_FALSE(debug.StepOverRunning());
+    EXPECT_EQ(Place(), "Climber:40");
+}
+
 // A recursion written on one line: each call and each return is a stop, though the line
 // number stays the same.
 TEST_F(Walk, StepIntoStopsInEachFrameOfARecursionOnOneLine)

@@ -1,4 +1,4 @@
-// Steps across frames: a recursion with code after its call, a throw caught two methods up, a recursion written on one line.
+// Steps across frames: a recursion with code after its call, a throw caught two methods up, a recursion written on one line, a one-line loop over a call.
 public class Climber {
     static int total;
 
@@ -37,5 +37,6 @@ public class Climber {
         int c = count(2);
         total = d + o + c;
         total = total + outer(0);
+        for (int k = 0; k < 600; k++) total = total + count(0);
     }
 }
