@@ -243,7 +243,9 @@ private slots:
     {
         QFETCH(bool, download);
         QFETCH(QString, report);
-        QVERIFY(QFile::copy(CORVANE_SOURCE_DIR "/tests/gui/programs/GrowsString.java", dir->filePath("GrowsString.java")));
+        // The device tests' program, which runs out of heap in the session too.
+        QVERIFY(QFile::copy(CORVANE_SOURCE_DIR "/tests/unit/device/programs/GrowsString.java",
+                            dir->filePath("GrowsString.java")));
         form->OpenOrActivate(dir->filePath("GrowsString.java"));
         if (download) {
             trigger(ActionId::Link);
