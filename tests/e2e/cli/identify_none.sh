@@ -17,7 +17,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/check_case.sh"
 # connection and stays silent; sets $address and $listener.
 listen_silently() {
     local log="$work/socat$1.log"
-    socat -d -d TCP-LISTEN:0,bind=127.0.0.1,fork EXEC:"sleep 120" 2>"$log" &
+    : >"$log"  # read below maybe before socat's redirection in the background made it
+    socat -d -d TCP-LISTEN:0,bind=127.0.0.1,fork EXEC:"sleep 120" 2>>"$log" &
     listener=$!
     listeners+=("$listener")
     address=""

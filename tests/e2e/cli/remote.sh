@@ -9,7 +9,11 @@ work=$(mktemp -d)
 server=""
 cleanup() { [ -n "$server" ] && kill "$server" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-"$corvane" vm --listen 127.0.0.1:0 >"$work/server.out" 2>"$work/server.err" &
+# The files exist before the loop below reads them: the server's own
+# redirection happens in the background, maybe only after the first read.
+: >"$work/server.out"
+: >"$work/server.err"
+"$corvane" vm --listen 127.0.0.1:0 >>"$work/server.out" 2>>"$work/server.err" &
 server=$!
 address=""
 for _ in $(seq 100); do
