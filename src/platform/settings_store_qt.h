@@ -27,6 +27,7 @@ public:
     void WriteStringSetting(const std::string& name, const std::string& value) override;
     void Sync() override;
 
+    // The QSettings behind the store; a Sync that meets an error replaces it.
     QSettings& Settings() { return *settings_; }
 
 private:
