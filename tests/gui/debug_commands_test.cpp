@@ -76,7 +76,8 @@ const char* const kTwice =
     "    public static void main() {\n"            // 6
     "        total = twice(2) + twice(3);\n"       // 7
     "        total = total + 1;\n"                 // 8
-    "    }\n"                                      // 9
+    "        for (int k = 0; k < 900; k++) total = total + twice(k);\n"  // 9
+    "    }\n"                                      // 10
     "}\n";
 
 // The debugger window as debug control sees it, recording what it is told.
@@ -362,6 +363,17 @@ private slots:
         // The stops after the first call are the step's own: the window shows none of them.
         QCOMPARE(view.calls.size(), before + 1);
         QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE [Stopped]"));
+
+        // A line that keeps calling gives up at the endless-loop limit: the module
+        // waits where the last step left it, the mark stays on the line.
+        trigger(ActionId::StepInto);
+        QCOMPARE(execLine(), 9);
+        trigger(ActionId::StepOver);
+        QVERIFY(QTest::qWaitFor([&] { return lines().contains("IDE-0026"); }, 20000));
+        QCOMPARE(execLine(), 9);
+        QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE [Stopped]"));
+        form->ActionList1Update();
+        QVERIFY(form->action(ActionId::StepInto)->isEnabled());
         debugCommands->SetDebuggerWindow(nullptr, {});
     }
 
