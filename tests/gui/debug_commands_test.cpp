@@ -418,8 +418,9 @@ private slots:
         QCOMPARE(form->DocumentCount(), 1);
         // No trace without its setting; the status bar names the place instead.
         QVERIFY2(lines().isEmpty(), qPrintable(lines()));
-        QVERIFY2(form->StatusPanelText(3).startsWith("Stopped in System.java line "), qPrintable(form->StatusPanelText(3)));
-        QVERIFY2(form->StatusPanelText(3).endsWith(", no source"), qPrintable(form->StatusPanelText(3)));
+        const QString panel = form->StatusPanelText(3);
+        QVERIFY2(panel.startsWith("Stopped in System.java line "), qPrintable(panel));
+        QVERIFY2(panel.endsWith(", no source"), qPrintable(panel));
         // With the setting the trace comes too.
         Options.debugLineTranslate = true;
         trigger(ActionId::StepInto);

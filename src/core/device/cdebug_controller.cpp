@@ -22,7 +22,10 @@ bool IsCall(int javaOpcode) { return javaOpcode >= 0xB6 && javaOpcode <= 0xB9; }
 
 // The instructions after which the module may run in another frame: the calls, the
 // returns (ireturn to return) and athrow.
-bool MayChangeFrame(int javaOpcode) { return IsCall(javaOpcode) || (javaOpcode >= 0xAC && javaOpcode <= 0xB1) || javaOpcode == 0xBF; }
+bool MayChangeFrame(int javaOpcode)
+{
+    return IsCall(javaOpcode) || (javaOpcode >= 0xAC && javaOpcode <= 0xB1) || javaOpcode == 0xBF;
+}
 
 bool Holds(const std::vector<int>& list, int value)
 {
