@@ -98,11 +98,15 @@ public final class String {
      * @param dst      the destination array
      * @param dstBegin where the first character goes
      * @throws StringIndexOutOfBoundsException when the source range is out of range
-     * @throws ArrayIndexOutOfBoundsException when the destination is too short
+     * @throws ArrayIndexOutOfBoundsException when the destination is too
+     *         short (nothing is copied then)
      */
     public void getChars(int srcBegin, int srcEnd, char[] dst, int dstBegin) {
         if (srcBegin < 0 || srcBegin > srcEnd || srcEnd > length)
             throw new StringIndexOutOfBoundsException();
+        // Checked before the first character is copied, so that a refused copy leaves dst as it was.
+        if (dstBegin < 0 || dstBegin > dst.length - (srcEnd - srcBegin))
+            throw new ArrayIndexOutOfBoundsException();
         char[] v = value;
         for (int i = srcBegin; i < srcEnd; i++)
             dst[dstBegin++] = v[i];

@@ -82,6 +82,16 @@ public class Text {
         dst[0] = '<';
         dst[5] = '>';
         System.out.println(dst);
+        try {
+            "0123456789".getChars(0, 10, dst, 0);
+        } catch (IndexOutOfBoundsException e) {
+            System.out.println("too short, kept " + new String(dst));
+        }
+        try {
+            "xy".getChars(0, 2, dst, -1);
+        } catch (IndexOutOfBoundsException e) {
+            System.out.println("before the start, kept " + new String(dst));
+        }
         StringBuffer sb = new StringBuffer("hello");
         sb.append(' ').append(42).append(' ').append(true).append('!').append(-32768);
         System.out.println(sb + " len " + sb.length());
