@@ -231,6 +231,14 @@ inline uint16_t Swap(uint16_t v)
     return v;
 }
 
+// For if_icmpeq to if_icmple, in opcode order, the orders of the two words
+// at which it branches (bit 2: less, bit 1: equal, bit 0: greater).
+constexpr uint8_t kCompareTaken[6] = {2, 5, 4, 3, 1, 6};
+static_assert(j_if_icmpne == j_if_icmpeq + 1 && j_if_icmplt == j_if_icmpeq + 2 && j_if_icmpge == j_if_icmpeq + 3 &&
+              j_if_icmpgt == j_if_icmpeq + 4 && j_if_icmple == j_if_icmpeq + 5);
+static_assert(SameLength({j_if_icmpeq, j_if_icmpne, j_if_icmplt, j_if_icmpge, j_if_icmpgt, j_if_icmple}));
+static_assert(j_iload_3 == j_iload_0 + 3 && j_istore_3 == j_istore_0 + 3);
+
 }  // namespace
 
 // The dispatch loop: registers in locals, and a copy of the top of the stack
@@ -270,6 +278,8 @@ VmStop VmInterpreter::Loop(uint64_t budget)
 
 #if defined(__GNUC__) || defined(__clang__)
     constexpr bool kJump = kThreaded;
+    // Pairs run in one handler only where nothing looks between instructions.
+    constexpr bool kFuse = kJump && !kChecked;
     // The code address of each opcode byte's case, filled on the first run.
     static void* table[256];
     static std::atomic<bool> tableReady{false};
@@ -299,8 +309,71 @@ VmStop VmInterpreter::Loop(uint64_t budget)
         }                                                      \
     } while (0)
 #else
+    constexpr bool kFuse = false;
 #define NEXT() goto next
 #endif
+// Pairs in one handler (the unchecked threaded loop only): an instruction
+// looks at the next opcode byte and, for a common successor, runs it at
+// once, saving its jump and taking the value from a register instead of the
+// memory stack. The successor is counted in the budget on its own and runs
+// only while a step is left for it, so a budget ends exactly where it would
+// between separate handlers; every push is still written to memory and the
+// registers are exact after each instruction of a pair. A successor that
+// could fault is never taken over.
+//
+// After a result on top, with pc at the next instruction: a store of it to local 0 to 3.
+#define FUSE_STORE_RESULT()                                    \
+    do {                                                       \
+        if constexpr (kFuse) {                                 \
+            unsigned s_ = static_cast<unsigned>(U8(pc)) - j_istore_0; \
+            if (s_ < 4 && left > 0) {                          \
+                --left;                                        \
+                uint16_t v_ = tos;                             \
+                sp -= 2;                                       \
+                W16RAW(LOCAL(s_), v_);                         \
+                tos = RAW(sp - 2); /* after the store: the local may be the word under the top */ \
+                pc += 1;                                       \
+            }                                                  \
+        }                                                      \
+    } while (0)
+// After a store, with pc at the next instruction: a load of local 0 to 3
+// (not when its push would overflow: its own handler faults).
+#define FUSE_LOAD_AFTER()                                      \
+    do {                                                       \
+        if constexpr (kFuse) {                                 \
+            unsigned l_ = static_cast<unsigned>(U8(pc)) - j_iload_0; \
+            uint32_t at_ = static_cast<uint16_t>(sp);          \
+            if (l_ < 4 && left > 0 && static_cast<int32_t>(at_) <= pushLimit) { \
+                --left;                                        \
+                tos = RAW(LOCAL(l_));                          \
+                StoreRaw(m + at_, tos);                        \
+                sp += 2;                                       \
+                pc += 1;                                       \
+            }                                                  \
+        }                                                      \
+    } while (0)
+// A constant (value, pushed by the len-byte instruction at pc) that
+// if_icmpeq to if_icmple compares with the top: both run here, the
+// constant's push written to memory as its own handler would.
+#define FUSE_CONST_COMPARE(value, len)                         \
+    do {                                                       \
+        if constexpr (kFuse) {                                 \
+            unsigned c_ = static_cast<unsigned>(U8(pc + (len))) - j_if_icmpeq; \
+            uint32_t at_ = static_cast<uint16_t>(sp);          \
+            if (c_ < 6 && left > 0 && static_cast<int32_t>(at_) <= pushLimit) { \
+                --left;                                        \
+                int16_t b_ = (value);                          \
+                int16_t a_ = static_cast<int16_t>(TOS());      \
+                StoreRaw(m + at_, Swap(static_cast<uint16_t>(b_))); \
+                sp -= 2;                                       \
+                tos = RAW(sp - 2);                             \
+                pc += (len);                                   \
+                unsigned order_ = a_ < b_ ? 2 : a_ == b_ ? 1 : 0; \
+                pc += (kCompareTaken[c_] >> order_ & 1) ? S16(pc + 1) : kDeviceLength<j_if_icmpeq>; \
+                NEXT();                                        \
+            }                                                  \
+        }                                                      \
+    } while (0)
 
 #define SAVE() (pc_ = static_cast<uint16_t>(pc), sp_ = static_cast<uint16_t>(sp), fp_ = fp, carry_ = carry)
 #define LOAD()                                                 \
@@ -347,6 +420,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
         sp -= 2;                                               \
         SET_TOP(expr);                                         \
         ADVANCE(op);                                           \
+        FUSE_STORE_RESULT();                                   \
         NEXT();                                                \
     }
 // A bitwise operation, on the words as they lie in memory.
@@ -356,6 +430,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
         sp -= 2;                                               \
         SET_TOP_RAW(r_);                                       \
         ADVANCE(op);                                           \
+        FUSE_STORE_RESULT();                                   \
         NEXT();                                                \
     }
 #define LOCAL(k) (static_cast<uint16_t>(fp + 2 * (k)))
@@ -416,6 +491,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
 #define OP(name) case j_##name: op_##name:
 #define ICONST(name, v)                                        \
     OP(name)                                                   \
+    FUSE_CONST_COMPARE(v, 1);                                  \
     PUSH(v);                                                   \
     ADVANCE(j_##name);                                         \
     NEXT();
@@ -434,6 +510,7 @@ VmStop VmInterpreter::Loop(uint64_t budget)
         W16RAW(LOCAL(k), v);                                   \
         tos = RAW(sp - 2);                                     \
         ADVANCE(j_##name);                                     \
+        FUSE_LOAD_AFTER();                                     \
         NEXT();                                                \
     }
 
@@ -469,10 +546,12 @@ next:
     ICONST(iconst_4, 4)
     ICONST(iconst_5, 5)
     OP(bipush)
+        FUSE_CONST_COMPARE(S8(pc + 1), 2);
         PUSH(S8(pc + 1));
         ADVANCE(j_bipush);
         NEXT();
     OP(sipush)
+        FUSE_CONST_COMPARE(S16(pc + 1), 3);
         PUSH(R16(pc + 1));
         ADVANCE(j_sipush);
         NEXT();
@@ -639,6 +718,7 @@ next:
         sp -= 2;
         SET_TOP(r);
         ADVANCE(j_iadd);
+        FUSE_STORE_RESULT();
         NEXT();
     }
     OP(isub)
@@ -649,6 +729,7 @@ next:
         sp -= 2;
         SET_TOP(a - b);
         ADVANCE(j_isub);
+        FUSE_STORE_RESULT();
         NEXT();
     }
     OP(imul) BINARY(j_imul, static_cast<int32_t>(a) * b)
@@ -694,6 +775,7 @@ next:
         W16(at, r);
         tos = RAW(sp - 2);  // the local may be the word under the top
         ADVANCE(j_iinc);
+        FUSE_LOAD_AFTER();
         NEXT();
     }
     OP(arraylength)
@@ -794,6 +876,7 @@ next:
         CHECK_ELEMENT(ref, i);
         SET_TOP_RAW(RAW(ref + tov::kArrayHeaderSize + 2 * i));
         ADVANCE(j_iaload);
+        FUSE_STORE_RESULT();
         NEXT();
     }
     OP(baload)
@@ -939,6 +1022,9 @@ leave:
     return why;
 
 #undef NEXT
+#undef FUSE_STORE_RESULT
+#undef FUSE_LOAD_AFTER
+#undef FUSE_CONST_COMPARE
 #undef SAVE
 #undef LOAD
 #undef U8
