@@ -1,7 +1,8 @@
 // Benchmarks of the virtual module: interpreter throughput on CPU-bound code, and the virtual port per byte.
 //
 // The three loops are the methods of JavaLoops.java, instruction for
-// instruction. After the Google Benchmark runs, each loop is timed against
+// instruction; a fourth, of nops, shows what the dispatch alone costs. After
+// the Google Benchmark runs, each of the three is timed against
 // the same method on the JDK's interpreter (`java -Xint`) in this run,
 // alternating the two, and the ratio of their times is printed. The figures
 // measured and what they leave: README.md beside this file.
@@ -96,6 +97,17 @@ Loop Calls()
             60};
 }
 
+// 250 nops and a count down, rounds times: no work but the dispatch, so its
+// rate is the most any loop can reach (no Java counterpart; javac emits no nops).
+Loop DispatchFloor()
+{
+    std::vector<uint8_t> code(250, j_nop);                          // 0
+    code.insert(code.end(), {j_iinc, 0, 0xFF, j_iload_0, j_ifgt});  // 250: at 254, back to 0
+    int16_t back = -254;
+    code.insert(code.end(), {Hi(static_cast<uint16_t>(back)), Lo(static_cast<uint16_t>(back)), j_iconst_0, j_ireturn});
+    return {"floor", 2, code, 30000};
+}
+
 // fib(n) as javac compiles it.
 std::vector<uint8_t> Fib(uint16_t self)
 {
@@ -169,6 +181,7 @@ void BM_Loop(benchmark::State& state, Loop (*make)())
 BENCHMARK_CAPTURE(BM_Loop, ArithmeticLoop, Arithmetic)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Loop, ArrayLoop, Array)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Loop, RecursiveCalls, Calls)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Loop, DispatchFloor, DispatchFloor)->Unit(benchmark::kMillisecond);
 
 // VirtualPort: bytes written and their echoes read back, per byte (unpaced).
 void BM_VirtualPortEchoPerByte(benchmark::State& state)
