@@ -2,7 +2,8 @@ package java.lang;
 
 /**
  * The base class of everything a program can throw, and the place where the
- * module's virtual machine turns the faults it detects into exceptions.
+ * module's virtual machine turns the faults it detects into exceptions
+ * (which carry no message: their getMessage() is null).
  *
  * <p>When the virtual machine detects a fault in the running program it
  * calls {@link #throwVMException(int)} with one of the {@code VM_} codes
