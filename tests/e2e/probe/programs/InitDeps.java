@@ -70,6 +70,26 @@ public class InitDeps {
         }
     }
 
+    static abstract class Shape {
+        abstract int area();
+    }
+
+    static class Square extends Shape {
+        int area() {
+            return Sizes.side * Sizes.side;
+        }
+    }
+
+    static class Sizes {
+        static int side;
+
+        static {
+            side = Config.BASE - 3;
+        }
+    }
+
+    static Shape shape = new Square();
+    static int area = shape.area();
     static int counter = start();
     static final String NAME = "deps";
     static String banner = NAME + ":" + counter;
@@ -79,7 +99,7 @@ public class InitDeps {
     }
 
     public static void main() {
-        System.out.println(banner);
+        System.out.println(banner + " area " + area);
         System.out.println(Config.label + " " + Config.scale + " " + Table.filled + " " + Table.values[4]);
         System.out.println(new Derived().trace);
         System.out.println(new Derived(3).trace);
