@@ -46,7 +46,7 @@ public class Gadget {
         PWM p = new PWM(CPU.PIN5, 10, 10);
         Timer w = new Timer();
         boolean sawHigh = false, sawLow = false;
-        while (!w.timeout(20)) {
+        while (!(sawHigh && sawLow) && !w.timeout(2000)) {
             if (CPU.readPin(CPU.PIN5))
                 sawHigh = true;
             else
