@@ -176,6 +176,9 @@ private:
     // (the one named like the file first); null when none lies within maxDistance.
     const LineNumberEntry* NearestLineOfSource(const std::string& sourcePath, int line, int maxDistance,
                                                const CJavaClass*& cls, int& methodIndex) const;
+    // The image address of the catch handler that begins on first's line behind the
+    // jump of the try body's end; -1 when the line holds none.
+    int CatchHandlerOfLine(const CJavaClass& cls, int methodIndex, const LineNumberEntry& first) const;
     int IndexOf(const CJavaClass* cls) const;
 
     LinkSettings settings_;

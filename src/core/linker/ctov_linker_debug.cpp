@@ -156,7 +156,37 @@ LinePosition CTOVLinker::ImagePositionOfLine(const std::string& sourcePath, int 
     result.javaClass = const_cast<CJavaClass*>(cls);
     result.methodIndex = methodIndex;
     result.pc = cls->Method(methodIndex).imageOffset + entry->startPc;
+    // On a catch line the first entry is the try body's jump over the handler, reached
+    // only when nothing was thrown; a breakpoint there is meant for the caught exception.
+    const int handler = CatchHandlerOfLine(*cls, methodIndex, *entry);
+    if (handler >= 0)
+        result.pc = handler;
     return result;
+}
+
+int CTOVLinker::CatchHandlerOfLine(const CJavaClass& cls, int methodIndex, const LineNumberEntry& first) const
+{
+    const int base = cls.Method(methodIndex).imageOffset + PrologueBytes(cls, methodIndex);
+    // The line starts at pc 0 of the Java code when its entry kept pc 0 (in front of the prologue).
+    const int firstJavaPc = first.startPc == 0 ? 0 : cls.Method(methodIndex).imageOffset + first.startPc - base;
+    int best = -1;
+    for (int e = 0; e < cls.ExceptionTableLength(methodIndex); ++e) {
+        const ExceptionInfo entry = cls.ExceptionEntryAt(methodIndex, e);
+        // A finally handler is reached only when an exception passes; the normal path runs
+        // the finally code elsewhere, so it would trade one missed path for the other.
+        if (entry.catchClassName.empty())
+            continue;
+        // A line whose own code the handler guards (try and catch written on one line) is
+        // reached first by the normal path: it keeps its first entry.
+        if (entry.startPc <= firstJavaPc && firstJavaPc < entry.endPc)
+            continue;
+        const int address = base + entry.handlerPc;
+        if (cls.LineOfPc(methodIndex, address) != first.line)
+            continue;
+        if (best < 0 || address < best)
+            best = address;
+    }
+    return best;
 }
 
 MethodLocation CTOVLinker::MethodOfRecordOffset(int offset) const

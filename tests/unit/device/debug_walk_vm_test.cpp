@@ -167,6 +167,31 @@ TEST_F(Walk, StepOverACallThatThrowsStopsAtTheHandler)
     EXPECT_TRUE(session.Link().ProgramEnded);
 }
 
+// A breakpoint on a catch line stops where the exception is caught (fail(1) throws), and
+// not when the try body ends without a throw (fail(0)): the program then runs to its end.
+// At the handler's first instruction the exception is still on the operand stack; its
+// store into e makes e visible one step later.
+TEST_F(Walk, ABreakpointOnACatchLineStopsWhenTheExceptionIsCaught)
+{
+    Start();
+    Break("Walker", 47);
+    ASSERT_EQ(RunToBreak(), "Walker:47");
+    View();
+    OpenAll(stackTree, nullptr, 2);
+    EXPECT_EQ(stackTree.Dump(stackTree.Find("Walker::guarded()")), "  int v = 1 0x0001 '..'\n"
+                                                                   "  int r = 0 0x0000 '..'\n"
+                                                                   "  e out of scope\n");
+    debug.StepInto(Source("Walker"));
+    ASSERT_EQ(Place(), "Walker:48");
+    View();
+    OpenAll(stackTree, nullptr, 2);
+    const std::string e = stackTree.Dump(stackTree.Find("java.lang.IllegalStateException e = "));
+    EXPECT_EQ(e.substr(0, e.find(" (0x")), "  java.lang.String message = \"bad\"");
+    debug.Run();
+    session.Serve(10000);
+    EXPECT_TRUE(session.Link().ProgramEnded);
+}
+
 // Step Over runs each call of a line, static initialisers of main's first line included,
 // and stops only when the line is left.
 TEST_F(Walk, StepOverALineWithSeveralCallsStopsOnTheNextLine)

@@ -112,6 +112,58 @@ TEST_F(DebugMap, DistantLines)
     EXPECT_EQ(linker->ImagePositionOfLine(source, late - 1).pc, far.Method(main).imageOffset + 4);
 }
 
+// A breakpoint on a catch line goes where the exception arrives (its handler), not on the
+// try body's jump over the handler that the line's first entry holds; every other line
+// keeps its first entry, finally lines and a try and catch written on one line included.
+TEST_F(DebugMap, ACatchLineTakesItsBreakpointAtTheHandler)
+{
+    struct Case {
+        const char* what;
+        int line;
+        const char* caught;  // the class of the handler the address must be; "" for the line's first entry
+    };
+    const Case cases[] = {
+        {"a statement in a try", 12, ""},
+        {"a catch", 13, "java/lang/RuntimeException"},
+        {"the first of two catches", 21, "java/lang/RuntimeException"},
+        {"the second of two catches", 23, "java/lang/Exception"},
+        {"a catch before a finally", 31, "java/lang/RuntimeException"},
+        {"finally after a catch", 33, ""},
+        {"the end of a finally", 35, ""},
+        {"finally without a catch", 41, ""},
+        {"try and catch on one line", 47, ""},
+        {"a catch with its body on the line", 53, "java/lang/RuntimeException"},
+        {"a catch in main, behind the initialiser calls", 59, "java/lang/RuntimeException"},
+    };
+    linker = Link("Catches", FixturePath("linker"));
+    const std::string source = FixtureDir("linker") + "/Catches.java";
+    ASSERT_EQ(linker->InitialiserCount(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(linker->BreakableLine(source, c.line), c.line);
+        const LinePosition at = linker->ImagePositionOfLine(source, c.line);
+        EXPECT_EQ(linker->SourcePositionOfPc(at.pc).line, c.line);
+        const CJavaClass& cls = *at.javaClass;
+        const MethodInfo& method = cls.Method(at.methodIndex);
+        std::string caught;
+        const int base = method.imageOffset + linker->PrologueBytes(cls, at.methodIndex);
+        for (int e = 0; e < cls.ExceptionTableLength(at.methodIndex); ++e) {
+            const ExceptionInfo entry = cls.ExceptionEntryAt(at.methodIndex, e);
+            if (base + entry.handlerPc == at.pc && !entry.catchClassName.empty())
+                caught = entry.catchClassName;
+        }
+        if (*c.caught) {
+            EXPECT_EQ(caught, c.caught);
+            continue;
+        }
+        int first = -1;
+        for (const LineNumberEntry& l : method.lineNumbers)
+            if (l.line == c.line && first < 0)
+                first = method.imageOffset + l.startPc;
+        EXPECT_EQ(at.pc, first);
+    }
+}
+
 TEST_F(DebugMap, MethodOfARecordOffset)
 {
     linker = Link("Shapes", FixturePath("linker"));
