@@ -16,6 +16,7 @@
 #include "device/test_mode.h"
 #include "teditor_form.h"
 #include "tfirst_paint_probe.h"
+#include "tstartup_port_scan.h"
 #include "timage_format_warm_up.h"
 #include "platform/app_dir.h"
 #include "platform/port_map.h"
@@ -44,9 +45,10 @@ std::unique_ptr<QSettingsStore> OpenSettingsStore()
 int RunIde(int argc, char** argv)
 {
     const qint64 startMark = TFirstPaintProbe::NowMs();
-    // The default known-port list needs the serial devices; their enumeration
-    // runs beside the start of the application and the windows.
-    PortMap::Enumerator serialPorts = PortMap::SystemSerialPortsStartedNow();
+    // The serial devices: the default known-port list (a first start) and the
+    // numbering of new devices need them; their enumeration runs beside the
+    // start of the application and the windows.
+    const TStartupPortScan serialPorts(PortMap::SystemSerialPortsStartedNow());
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane Vorla IDE"));
@@ -81,7 +83,7 @@ int RunIde(int argc, char** argv)
     SetOptionsEnvironment(env);
     // Stable port numbers (port 1 the virtual module) for the settings'
     // known-port list and the serial-port component.
-    PortMap ports(store.get(), serialPorts);
+    PortMap ports(store.get(), serialPorts.Enumerator());
     PortList* previousPorts = SetPortList(&ports);
 
     int result = 0;
@@ -115,6 +117,8 @@ int RunIde(int argc, char** argv)
         QObject::connect(&instance, &SingleInstance::CommandLineReceived, &form,
                          [&form](const QString& raw, const QString& folder) { form.HandOffReceived(raw, folder); });
         QObject::connect(&form, &TEditorForm::FirstShown, &instance, [&instance] { instance.ListenNow(); });
+        // A load that took the port list from the settings listed no ports.
+        serialPorts.ListOnceShown(form, ports);
 
         // A failure of the start-up steps is one status line; the IDE still
         // comes up with what it has.

@@ -10,6 +10,7 @@
 #include "options_store.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -62,9 +63,31 @@ void ShowEditorOptions(OptionsView* view)
                            Options.JavaDocStyle == 1, Options.NumberColor, Options.StringColor);
 }
 
+// How much of the known-port list the load took from the store.
+struct StoredPortsRead {
+    bool count = false;  // NumValidPorts was read
+    int entries = 0;     // ValidPort0 up to this one (exclusive) were read
+};
+
+// The known-port list of the defaults: the ports present now, at most
+// kMaxValidPorts, the rest of the array 0.
+void DefaultPortList(int& count, std::array<int, 20>& ports)
+{
+    std::vector<std::string> names;
+    ListSerialPorts(names);
+    count = names.size() < kMaxValidPorts ? static_cast<int>(names.size()) : kMaxValidPorts;
+    ports.fill(0);
+    for (int i = 0; i < count; ++i)
+        ports[i] = std::atoi(names[i].c_str() + 3);
+    // The automatic search tries the known ports in list order; the virtual
+    // module goes last so that a connected module is found first and the
+    // virtual one answers only when no hardware does.
+    std::stable_partition(ports.begin(), ports.begin() + count, [](int port) { return port != kVirtualPortNumber; });
+}
+
 // Step by step through the stored values; throws SettingsStoreError where
-// the load has to end.
-void ReadStoredOptions(SettingsStore& store, OptionsView* view)
+// the load has to end. ports tells how far the known-port list got.
+void ReadStoredOptions(SettingsStore& store, OptionsView* view, StoredPortsRead& ports)
 {
     if (store.ReadIntSetting("Version") != kStoreVersion)
         return;
@@ -95,12 +118,13 @@ void ReadStoredOptions(SettingsStore& store, OptionsView* view)
     if (numPorts < 0)
         numPorts = 0;
     Options.NumValidPorts = numPorts;
+    ports.count = true;
     if (view)
         view->DisconnectSerialPort();
 
     try {
-        for (int i = 0; i < Options.NumValidPorts; ++i)
-            Options.ValidPorts[i] = store.ReadIntSetting(IndexedName("ValidPort", i));
+        for (; ports.entries < Options.NumValidPorts; ++ports.entries)
+            Options.ValidPorts[ports.entries] = store.ReadIntSetting(IndexedName("ValidPort", ports.entries));
     } catch (const SettingsStoreError&) {
         // The entries from the failing one on keep their defaults.
     }
@@ -134,7 +158,11 @@ std::string JoinAppPath(const std::string& appDir, const std::string& relative)
     return StripTrailingSeparators(appDir) + kNativeSeparator + relative;
 }
 
-void SetDefaultOptions(const OptionsEnvironment& env, OptionsView* view)
+namespace {
+
+// The defaults; the known-port list (which lists the machine's ports) only
+// with listPorts, else it is left empty.
+void SetDefaults(const OptionsEnvironment& env, OptionsView* view, bool listPorts)
 {
     try {
         const std::string projects =
@@ -147,18 +175,10 @@ void SetDefaultOptions(const OptionsEnvironment& env, OptionsView* view)
         throw EError(ecSYS, 30);
     }
     Options.DebugPort = 0;
-
-    std::vector<std::string> ports;
-    ListSerialPorts(ports);
-    Options.NumValidPorts = ports.size() < kMaxValidPorts ? static_cast<int>(ports.size()) : kMaxValidPorts;
+    Options.NumValidPorts = 0;
     Options.ValidPorts.fill(0);
-    for (int i = 0; i < Options.NumValidPorts; ++i)
-        Options.ValidPorts[i] = std::atoi(ports[i].c_str() + 3);
-    // The automatic search tries the known ports in list order; the virtual
-    // module goes last so that a connected module is found first and the
-    // virtual one answers only when no hardware does.
-    std::stable_partition(Options.ValidPorts.begin(), Options.ValidPorts.begin() + Options.NumValidPorts,
-                          [](int port) { return port != kVirtualPortNumber; });
+    if (listPorts)
+        DefaultPortList(Options.NumValidPorts, Options.ValidPorts);
 
     Options.SingleStep = false;
     Options.debugComLevel = 0;
@@ -199,14 +219,30 @@ void SetDefaultOptions(const OptionsEnvironment& env, OptionsView* view)
         view->ApplyPlacement(DesktopPlacement);
 }
 
+} // namespace
+
+void SetDefaultOptions(const OptionsEnvironment& env, OptionsView* view) { SetDefaults(env, view, true); }
+
 void LoadOptions(SettingsStore& store, const OptionsEnvironment& env, OptionsView* view)
 {
-    SetDefaultOptions(env, view);
+    // The default port list needs the machine's ports listed, which can take
+    // a while; a store that holds the whole list replaces it, so it is worked
+    // out only for what the store leaves open (the first start).
+    SetDefaults(env, view, false);
     Options.Loaded = true;
+    StoredPortsRead ports;
     try {
-        ReadStoredOptions(store, view);
+        ReadStoredOptions(store, view, ports);
     } catch (const SettingsStoreError&) {
         // What was read stays; the rest keeps its default.
+    }
+    if (!ports.count || ports.entries < Options.NumValidPorts) {
+        int count = 0;
+        std::array<int, 20> defaults{};
+        DefaultPortList(count, defaults);
+        if (!ports.count)
+            Options.NumValidPorts = count;
+        std::copy(defaults.begin() + ports.entries, defaults.end(), Options.ValidPorts.begin() + ports.entries);
     }
 }
 

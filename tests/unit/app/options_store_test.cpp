@@ -23,12 +23,15 @@ public:
     ~FakePorts() override { SetPortList(previous_); }
     std::vector<PortEntry> ListPorts() override
     {
+        ++listings;
         std::vector<PortEntry> ports;
         for (int n : numbers_)
             ports.push_back(PortEntry{n, "port" + std::to_string(n), ""});
         return ports;
     }
     std::string PortLocation(int number) override { return "port" + std::to_string(number); }
+
+    int listings = 0;
 
 private:
     std::vector<int> numbers_;
@@ -354,6 +357,38 @@ TEST_F(OptionsStoreTest, MissingValidPortEndsOnlyThePortLoop)
     EXPECT_EQ(Options.OpenDialogPath, "/open");
     EXPECT_EQ(RecentFiles[1], "/r/B.java");
     EXPECT_EQ(view.placement.message.height, 111);
+}
+
+// Listing the machine's ports takes a while, so the load lists them only for
+// the part of the known-port list that the store leaves to the defaults; what
+// it loads is the same either way.
+TEST_F(OptionsStoreTest, TheLoadListsThePortsOnlyWhereTheStoreLeavesTheListToTheDefaults)
+{
+    struct Case {
+        const char* name;
+        std::function<void(MemorySettingsStore&)> change;
+        int listings;
+        std::vector<int> ports;  // the known-port list loaded
+    };
+    const std::vector<Case> cases = {
+        {"a whole list", [](MemorySettingsStore&) {}, 0, {10, 11, 12, 13, 14}},
+        {"an empty list", [](MemorySettingsStore& s) { s.Set("NumValidPorts", 0); }, 0, {}},
+        {"no entries stored", [](MemorySettingsStore& s) { s = MemorySettingsStore(); }, 1, {3, 4, 1}},
+        {"another layout", [](MemorySettingsStore& s) { s.Set("Version", 2); }, 1, {3, 4, 1}},
+        {"a failing read before the list", [](MemorySettingsStore& s) { s.Remove("TabWidth"); }, 1, {3, 4, 1}},
+        {"no count", [](MemorySettingsStore& s) { s.Remove("NumValidPorts"); }, 1, {3, 4, 1}},
+        {"a missing entry", [](MemorySettingsStore& s) { s.Remove("ValidPort1"); }, 1, {10, 4, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        FakePorts ports({1, 3, 4});
+        store = MemorySettingsStore();
+        FillStore();
+        c.change(store);
+        LoadOptions(store, env, nullptr);
+        EXPECT_EQ(ports.listings, c.listings) << c.name;
+        const std::vector<int> loaded(Options.ValidPorts.begin(), Options.ValidPorts.begin() + Options.NumValidPorts);
+        EXPECT_EQ(loaded, c.ports) << c.name;
+    }
 }
 
 TEST_F(OptionsStoreTest, MissingMainHeightKeepsTheRestOfThePlacementDefault)
