@@ -66,7 +66,7 @@ int RunIde(int argc, char** argv)
     SingleInstance instance;
     if (instance.Start(SingleInstance::JoinCommandLine(arguments), 3000, listening) == SingleInstance::Role::HandedOff)
         return 0;
-    const TImageFormatWarmUp imageFormats(TEditorForm::BundledIconFiles());
+    const TImageFormatWarmUp imageFormats(&TEditorForm::BundledIconFiles);
 
     std::unique_ptr<QSettingsStore> store = OpenSettingsStore();
     // Nothing stored yet: the first start on this account.

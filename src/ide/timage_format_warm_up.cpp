@@ -6,8 +6,8 @@
 
 #include "tlazy_icon_engine.h"
 
-TImageFormatWarmUp::TImageFormatWarmUp(QStringList iconFiles)
-    : thread_([files = std::move(iconFiles)] {
+TImageFormatWarmUp::TImageFormatWarmUp(std::function<QStringList()> iconFiles)
+    : thread_([iconFiles = std::move(iconFiles)] {
           // A one-pixel PNG, written and read back: the read is what loads the plugins.
           QByteArray bytes;
           QBuffer buffer(&bytes);
@@ -16,7 +16,8 @@ TImageFormatWarmUp::TImageFormatWarmUp(QStringList iconFiles)
           buffer.close();
           buffer.open(QIODevice::ReadOnly);
           QImageReader(&buffer, "png").read();
-          TLazyIconEngine::ReadAhead(files);
+          if (iconFiles)
+              TLazyIconEngine::ReadAhead(iconFiles());
       })
 {
 }

@@ -6,9 +6,11 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include "teditor_form.h"
+#include "timage_format_warm_up.h"
 #include "tlazy_icon_engine.h"
 
 class LazyIconTest : public QObject {
@@ -51,6 +53,30 @@ private slots:
                 for (int edge : {16, 32})
                     QCOMPARE(lazy.pixmap(edge, edge, mode).toImage(), plain.pixmap(edge, edge, mode).toImage());
         }
+    }
+
+    // The start hands the warm-up the way to list the icon files, which runs on
+    // the warm-up's thread; the files it gives are read ahead there.
+    void theWarmUpListsTheIconFilesOnItsOwnThreadAndReadsThemAhead()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("warm.png");
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(file));
+        QThread* listedOn = nullptr;
+        {
+            const TImageFormatWarmUp warmUp([&] {
+                listedOn = QThread::currentThread();
+                return QStringList{file};
+            });
+        }  // waits for the thread
+        QVERIFY(listedOn != nullptr);
+        QVERIFY(listedOn != QThread::currentThread());
+        image.fill(Qt::blue);
+        QVERIFY(image.save(file));
+        QIcon icon(new TLazyIconEngine(file, 32));
+        QCOMPARE(QColor(icon.pixmap(32, 32).toImage().pixel(5, 5)), QColor(Qt::red));
     }
 
     void anImageReadAheadIsDrawnOnceThenTheFileIsReadAgain()
