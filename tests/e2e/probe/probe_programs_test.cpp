@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../vm/jdk_expected.h"
 #include "device/input_slots.h"
 #include "device/program_session.h"
 #include "linker/link_program.h"
@@ -16,23 +15,7 @@
 
 namespace {
 
-std::vector<std::string> Programs()
-{
-    std::vector<std::string> names;
-    std::stringstream list(PROBE_PROGRAMS);
-    for (std::string name; std::getline(list, name, ',');)
-        names.push_back(name);
-    return names;
-}
-
-// The file's bytes, or nothing when there is no such file.
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::vector<std::string> Programs() { return ProgramNames(PROBE_PROGRAMS); }
 
 struct Screen : TerminalLink {
     void AppendTerminalText(const std::string& text) override { out += text; }
@@ -48,7 +31,7 @@ std::string RunThroughSession(const std::string& program)
     session.Link().Settings().knownPorts = {1};
     Screen screen;
     session.SetTerminal(&screen);
-    TextInputSlot input(ReadFile(std::filesystem::path(PROGRAMS_DIR) / (program + ".input")));
+    TextInputSlot input(FileText(std::filesystem::path(PROGRAMS_DIR) / (program + ".input")));
     session.SetInput(&input);
     session.SetProgram(LinkProgram(LinkSettings{program, {CLASSLIB_DIR, FIXTURES_DIR}}));
     const SessionOutcome outcome = session.RunProgram(60000, false);
@@ -68,7 +51,7 @@ class ProbeProgram : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ProbeProgram, PrintsWhatTheJdkPrints)
 {
-    const std::string expected = ReadFile(std::filesystem::path(EXPECTED_DIR) / (GetParam() + ".txt"));
+    const std::string expected = Expected(GetParam());
     ASSERT_FALSE(expected.empty()) << "no expected output for " << GetParam();
     EXPECT_EQ(RunThroughSession(GetParam()), expected);
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "jdk_expected.h"
 #include "linker/ctov_linker.h"
 #include "linker/link_program.h"
 #include "linker/tov_layout.h"
@@ -25,23 +26,7 @@
 
 namespace {
 
-std::vector<std::string> Programs()
-{
-    std::vector<std::string> names;
-    std::stringstream list(E2E_PROGRAMS);
-    std::string name;
-    while (std::getline(list, name, ','))
-        names.push_back(name);
-    return names;
-}
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::vector<std::string> Programs() { return ProgramNames(E2E_PROGRAMS); }
 
 std::string ClassPath() { return std::string(CLASSLIB_DIR) + ";" + FIXTURES_DIR; }
 
@@ -77,7 +62,7 @@ class JdkComparison : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(JdkComparison, PrintsWhatTheJdkPrints)
 {
-    std::string expected = ReadFile(std::filesystem::path(EXPECTED_DIR) / (GetParam() + ".txt"));
+    std::string expected = Expected(GetParam());
     ASSERT_FALSE(expected.empty()) << "no JDK output for " << GetParam();
     CTOVLinker linker;
     EXPECT_EQ(RunOnVm(GetParam(), linker), expected);
@@ -259,7 +244,7 @@ TEST_F(CliVm, NormalEndPrintsTheOutputAndExitsZero)
 {
     CliRun r = RunCli(Tov("Recursion"));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, ReadFile(std::filesystem::path(EXPECTED_DIR) / "Recursion.txt"));
+    EXPECT_EQ(r.out, Expected("Recursion"));
 }
 
 TEST_F(CliVm, UnhandledExceptionNamesClassAndLineWithTheClassFilesAtHand)
@@ -267,7 +252,7 @@ TEST_F(CliVm, UnhandledExceptionNamesClassAndLineWithTheClassFilesAtHand)
     std::string tov = Tov("UncaughtFault");
     CliRun r = RunCli(tov + " --classpath " + FIXTURES_DIR);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, ReadFile(std::filesystem::path(EXPECTED_DIR) / "UncaughtFault.txt"));
+    EXPECT_EQ(r.out, Expected("UncaughtFault"));
     // Without the class files only the offsets can be named.
     CliRun bare = RunCli(tov + " --main NoSuchClass");
     EXPECT_EQ(bare.status, 1);
