@@ -23,6 +23,23 @@
 #   (dialogs made at first use; no network library, single-instance server
 #   after the first paint under an flock; image plugins and icons read on a
 #   thread of their own). The target is 1.3.
+# The third round (the settings' load lists the serial ports only for a port
+# list it does not find stored, new devices are numbered after the first
+# paint; the icon list is made on the read-ahead thread):
+#   at its start (load 10):   IDE 79.2 ms, bare 61.3 ms, ratio 1.28 (30 pairs);
+#                             the next runs 1.25 and 1.23
+#   after it (load 2-3):      IDE 82.0 ms, bare 62.1 ms, ratio 1.30 (30 pairs);
+#                             the next runs 74.6 / 58.5 ms, 1.25 and
+#                             77.1 / 58.6 ms, 1.33
+#   Single runs of 30 pairs move by 0.05 either way; the builds before and
+#   after, alternated with the bare window in one run (200 rounds each way
+#   round, load 3-6): IDE 77.0 -> 76.4 ms and 77.1 -> 76.9 ms, ratio
+#   1.223 -> 1.201 and 1.227 -> 1.212. Time marks of that build (40 pairs)
+#   against the bare window: 3.4 ms more before main (about 2 ms of it the
+#   chart library with its OpenGL libraries), 1.8 ms more in the
+#   application object, 1 ms settings and port map, 6.7 ms more building
+#   the window and its document (menus, tool bars, docks, the highlighted
+#   editor's fonts) and 6.7 ms more showing and painting it.
 set -euo pipefail
 BIN=${1:?bin folder}
 RUNS=${2:-10}
