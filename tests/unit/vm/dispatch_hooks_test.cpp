@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "quiet_host.h"
 #include "test_image.h"
 #include "vm/vm_interpreter.h"
 
@@ -10,12 +11,6 @@ const char* DispatchName(VmDispatch dispatch) { return dispatch == VmDispatch::T
 void PrintTo(VmDispatch dispatch, std::ostream* os) { *os << DispatchName(dispatch); }
 
 namespace {
-
-class QuietHost : public VmHost {
-public:
-    void TerminalText(const uint8_t*, size_t) override {}
-    TerminalPoll PollTerminalInput(bool, uint8_t&) override { return TerminalPoll::None; }
-};
 
 // i = 0; do { i++; } while (i < 5); the loop body starts at kBody.
 constexpr uint16_t kBody = 2;

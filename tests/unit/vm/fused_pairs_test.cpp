@@ -14,18 +14,13 @@
 #include <ostream>
 #include <string>
 
+#include "quiet_host.h"
 #include "test_image.h"
 #include "vm/vm_interpreter.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-class QuietHost : public VmHost {
-public:
-    void TerminalText(const uint8_t*, size_t) override {}
-    TerminalPoll PollTerminalInput(bool, uint8_t&) override { return TerminalPoll::None; }
-};
 
 // One interpreter with its host and clock.
 struct Machine {

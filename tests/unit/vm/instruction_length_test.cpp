@@ -4,18 +4,13 @@
 #include <map>
 
 #include "linker/tov_layout.h"
+#include "quiet_host.h"
 #include "test_image.h"
 #include "vm/vm_interpreter.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-class QuietHost : public VmHost {
-public:
-    void TerminalText(const uint8_t*, size_t) override {}
-    TerminalPoll PollTerminalInput(bool, uint8_t&) override { return TerminalPoll::None; }
-};
 
 // The records an instruction's set-up and operands can refer to.
 struct Records {
