@@ -16,6 +16,14 @@
 class LazyIconTest : public QObject {
     Q_OBJECT
 
+    // Writes a 32 x 32 image of one colour to file.
+    static bool SaveSolid(const QString& file, Qt::GlobalColor color)
+    {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(color);
+        return image.save(file);
+    }
+
 private slots:
     void imageIsReadAtTheFirstDrawNotWhenMade()
     {
@@ -24,9 +32,7 @@ private slots:
         QIcon icon(new TLazyIconEngine(file, 32));  // the file is not there yet
         QCOMPARE(icon.actualSize(QSize(16, 16)), QSize(16, 16));
         QCOMPARE(icon.actualSize(QSize(64, 48)), QSize(32, 32));
-        QImage red(32, 32, QImage::Format_ARGB32);
-        red.fill(Qt::red);
-        QVERIFY(red.save(file));
+        QVERIFY(SaveSolid(file, Qt::red));
         const QImage drawn = icon.pixmap(32, 32).toImage();
         QCOMPARE(drawn.size(), QSize(32, 32));
         QCOMPARE(QColor(drawn.pixel(5, 5)), QColor(Qt::red));
@@ -61,9 +67,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath("warm.png");
-        QImage image(32, 32, QImage::Format_ARGB32);
-        image.fill(Qt::red);
-        QVERIFY(image.save(file));
+        QVERIFY(SaveSolid(file, Qt::red));
         QThread* listedOn = nullptr;
         {
             const TImageFormatWarmUp warmUp([&] {
@@ -73,8 +77,7 @@ private slots:
         }  // waits for the thread
         QVERIFY(listedOn != nullptr);
         QVERIFY(listedOn != QThread::currentThread());
-        image.fill(Qt::blue);
-        QVERIFY(image.save(file));
+        QVERIFY(SaveSolid(file, Qt::blue));
         QIcon icon(new TLazyIconEngine(file, 32));
         QCOMPARE(QColor(icon.pixmap(32, 32).toImage().pixel(5, 5)), QColor(Qt::red));
     }
@@ -83,12 +86,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath("ahead.png");
-        QImage image(32, 32, QImage::Format_ARGB32);
-        image.fill(Qt::red);
-        QVERIFY(image.save(file));
+        QVERIFY(SaveSolid(file, Qt::red));
         TLazyIconEngine::ReadAhead({file, dir.filePath("missing.png")});
-        image.fill(Qt::blue);
-        QVERIFY(image.save(file));
+        QVERIFY(SaveSolid(file, Qt::blue));
         // The first icon drawn takes the image read ahead; the next one reads the file.
         QIcon first(new TLazyIconEngine(file, 32));
         QCOMPARE(QColor(first.pixmap(32, 32).toImage().pixel(5, 5)), QColor(Qt::red));

@@ -25,6 +25,24 @@ class StartupPortScanTest : public QObject {
             return std::vector<PortEntry>{PortEntry{0, "/dev/ttyUSB7", "test device"}};
         };
     }
+    // One start's settings, port scan, port map and window, wired as the IDE wires them.
+    struct Start {
+        Start(PortMap::Enumerator devices, TestPrompter* prompter)
+            : scan(std::move(devices)), ports(&store, scan.Enumerator()), form(Services(prompter))
+        {
+            scan.ListOnceShown(form, ports);
+        }
+        static TEditorFormServices Services(TestPrompter* prompter)
+        {
+            TEditorFormServices services;
+            services.prompter = prompter;
+            return services;
+        }
+        MemorySettingsStore store;
+        const TStartupPortScan scan;
+        PortMap ports;
+        TEditorForm form;
+    };
     // Shows the window and waits until it has announced its first paint.
     static void ShowAndWaitForFirstShown(TEditorForm& form)
     {
@@ -44,33 +62,21 @@ private slots:
 
     void aStartWhoseLoadListedNoPortsNumbersTheNewDeviceOnceTheWindowIsOut()
     {
-        MemorySettingsStore store;
-        const TStartupPortScan scan(OneDevice());
-        PortMap ports(&store, scan.Enumerator());
-        TEditorFormServices services;
-        services.prompter = prompter.get();
-        TEditorForm form(services);
-        scan.ListOnceShown(form, ports);
+        Start start(OneDevice(), prompter.get());
         QCOMPARE(enumerations, 0);
-        ShowAndWaitForFirstShown(form);
+        ShowAndWaitForFirstShown(start.form);
         QCOMPARE(enumerations, 1);
-        QVERIFY(store.Has("PortMap2"));
-        QCOMPARE(std::get<std::string>(store.Values().at("PortMap2")), std::string("/dev/ttyUSB7"));
+        QVERIFY(start.store.Has("PortMap2"));
+        QCOMPARE(std::get<std::string>(start.store.Values().at("PortMap2")), std::string("/dev/ttyUSB7"));
     }
 
     void aStartWhoseLoadListedThePortsListsThemOnlyOnce()
     {
-        MemorySettingsStore store;
-        const TStartupPortScan scan(OneDevice());
-        PortMap ports(&store, scan.Enumerator());
-        TEditorFormServices services;
-        services.prompter = prompter.get();
-        TEditorForm form(services);
-        scan.ListOnceShown(form, ports);
-        ports.ListPorts();  // as the default port list of a first start does
-        ShowAndWaitForFirstShown(form);
+        Start start(OneDevice(), prompter.get());
+        start.ports.ListPorts();  // as the default port list of a first start does
+        ShowAndWaitForFirstShown(start.form);
         QCOMPARE(enumerations, 1);
-        QCOMPARE(std::get<std::string>(store.Values().at("PortMap2")), std::string("/dev/ttyUSB7"));
+        QCOMPARE(std::get<std::string>(start.store.Values().at("PortMap2")), std::string("/dev/ttyUSB7"));
     }
 };
 
