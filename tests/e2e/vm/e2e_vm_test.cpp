@@ -120,6 +120,53 @@ TEST_P(DispatchComparison, ThreadedAndSwitchRunInStep)
 INSTANTIATE_TEST_SUITE_P(Programs, DispatchComparison, ::testing::ValuesIn(Programs()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
+// Runs a program to its end, typing input at its terminal requests, and
+// keeps each line it prints (the pieces of a long one joined, its line feed
+// left out) with the heap pointer as the line's first piece arrived.
+struct HeapSampler : VmHost {
+    void TerminalText(const uint8_t* text, size_t size) override
+    {
+        std::string t(text, text + size);
+        if (t != "\n" && inLine)
+            lines.back().first += t;
+        else if (t != "\n")
+            lines.push_back({t, vm->HeapPointer()});
+        inLine = t != "\n";
+    }
+    TerminalPoll PollTerminalInput(bool, uint8_t& byte) override
+    {
+        if (typed == input.size())
+            return TerminalPoll::None;
+        byte = static_cast<uint8_t>(input[typed++]);
+        return TerminalPoll::Byte;
+    }
+    void Run(const std::string& program, const std::string& classPath)
+    {
+        CTOVLinker linker;
+        linker.Link(MakeLinkSettings(program, classPath));
+        ManualVmClock clock;
+        VmInterpreter interpreter(*this, clock);
+        vm = &interpreter;
+        interpreter.LoadImage(linker.Image().data(), linker.ImageSize());
+        ASSERT_TRUE(interpreter.StartProgram());
+        interpreter.SetStepLimit(50000000);
+        VmStop stop;
+        do {
+            stop = interpreter.Run(1000000);
+        } while (stop == VmStop::Budget);
+        vm = nullptr;
+        ASSERT_EQ(stop, VmStop::Ended);
+    }
+    const VmInterpreter* vm = nullptr;
+    std::string input;
+    size_t typed = 0;
+    bool inLine = false;
+    std::vector<std::pair<std::string, int>> lines;
+};
+
+// A String and its own array of n characters.
+int StringBytes(int n) { return tov::kStringObjectSize + tov::kArrayHeaderSize + n; }
+
 // The heap each number's text takes on the module, which has no garbage
 // collector: for every line of NumberText the heap pointer is read as the
 // line reaches the terminal (printing itself allocates nothing), so the
@@ -128,34 +175,11 @@ INSTANTIATE_TEST_SUITE_P(Programs, DispatchComparison, ::testing::ValuesIn(Progr
 // as long as its characters (a StringBuffer's array: its text and 16 more).
 TEST(HeapUse, ANumbersTextTakesOnlyTheRoomItsCharactersNeed)
 {
-    struct Sampler : VmHost {
-        void TerminalText(const uint8_t* text, size_t size) override
-        {
-            std::string t(text, text + size);
-            if (t == "\n")
-                return;
-            lines.push_back({t, vm->HeapPointer()});
-        }
-        TerminalPoll PollTerminalInput(bool, uint8_t&) override { return TerminalPoll::None; }
-        const VmInterpreter* vm = nullptr;
-        std::vector<std::pair<std::string, int>> lines;
-    } host;
-    CTOVLinker linker;
-    linker.Link(MakeLinkSettings("NumberText", ClassPath()));
-    ManualVmClock clock;
-    VmInterpreter vm(host, clock);
-    host.vm = &vm;
-    vm.LoadImage(linker.Image().data(), linker.ImageSize());
-    ASSERT_TRUE(vm.StartProgram());
-    vm.SetStepLimit(50000000);
-    VmStop stop;
-    do {
-        stop = vm.Run(1000000);
-    } while (stop == VmStop::Budget);
-    ASSERT_EQ(stop, VmStop::Ended);
+    HeapSampler host;
+    ASSERT_NO_FATAL_FAILURE(host.Run("NumberText", ClassPath()));
 
     // A String and its own array of n characters; an object of w field words.
-    auto string = [](int n) { return tov::kStringObjectSize + tov::kArrayHeaderSize + n; };
+    auto string = StringBytes;
     auto object = [](int w) { return tov::kObjectHeaderSize + 2 * w; };
     auto buffer = [&](int n) { return object(2) + tov::kArrayHeaderSize + n + 16; };
     struct Path {
@@ -183,6 +207,53 @@ TEST(HeapUse, ANumbersTextTakesOnlyTheRoomItsCharactersNeed)
             const auto& [text, hp] = host.lines[at];
             EXPECT_EQ(host.lines[at - 1].second - hp, paths[p].bytes(static_cast<int>(text.size())))
                 << paths[p].expression << " for " << v << " (\"" << text << "\")";
+        }
+    }
+    EXPECT_EQ(at, host.lines.size());
+}
+
+// Terminal.readLine(int) in a loop: each line costs its string of exactly the
+// characters kept, nothing for an empty one; the line buffer is made once and
+// again only for a larger maximum. ReadLines prints each line's length (the
+// heap is sampled there) and then its text.
+TEST(HeapUse, ALineReadTakesOnlyItsString)
+{
+    auto buffer = [](int n) { return tov::kArrayHeaderSize + n; };
+    struct Read {
+        int max;
+        std::string typed;
+        std::string kept;
+        int bytes;
+    };
+    const std::vector<Read> reads = {
+        {80, "hello\n", "hello", buffer(80) + StringBytes(5)},
+        {80, "\n", "", 0},
+        {80, "ab\r\n", "ab", StringBytes(2)},
+        {80, std::string(100, 'x') + "\n", std::string(80, 'x'), StringBytes(80)},
+        {80, "\r\rq\r\n", "q", StringBytes(1)},
+        {120, std::string(130, 'y') + "\n", std::string(120, 'y'), buffer(120) + StringBytes(120)},
+        {10, "twelve chars\n", "twelve cha", StringBytes(10)},
+        {0, "zzz\n", "", 0},
+        {80, "last\n", "last", StringBytes(4)},
+    };
+    HeapSampler host;
+    for (const Read& r : reads)
+        host.input += r.typed;
+    ASSERT_NO_FATAL_FAILURE(host.Run("ReadLines", std::string(CLASSLIB_DIR) + ";" + TERMINAL_FIXTURES_DIR));
+
+    ASSERT_FALSE(host.lines.empty());
+    ASSERT_EQ(host.lines[0].first, "start");
+    size_t at = 1;
+    for (const Read& r : reads) {
+        ASSERT_LT(at, host.lines.size());
+        EXPECT_EQ(host.lines[at].first, std::to_string(r.kept.size()));
+        EXPECT_EQ(host.lines[at - 1].second - host.lines[at].second, r.bytes)
+            << "readLine(" << r.max << ") of \"" << r.kept << "\"";
+        ++at;
+        if (!r.kept.empty()) {
+            ASSERT_LT(at, host.lines.size());
+            EXPECT_EQ(host.lines[at].first, r.kept);
+            ++at;
         }
     }
     EXPECT_EQ(at, host.lines.size());

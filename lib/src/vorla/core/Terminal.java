@@ -15,6 +15,8 @@ public final class Terminal {
 
     private static final char[] out = new char[1];
     private static final char[] in = new char[16];
+    /** The buffer of readLine(int), as long as the largest maximum asked for; made at its first use. */
+    private static char[] line;
 
     private Terminal() {
     }
@@ -64,16 +66,37 @@ public final class Terminal {
     }
 
     /**
-     * Reads a line as a new string (the string takes heap memory for good:
-     * prefer {@link #readLine(char[])} in a loop).
+     * Reads a line as a new string of exactly its characters (heap memory
+     * taken for good: prefer {@link #readLine(char[])} in a loop without end).
+     * The line is the bytes up to a line feed, which is not kept; a carriage
+     * return is skipped; bytes beyond maxLength are read and dropped until the
+     * line ends. An empty line costs no heap. The first call, and a call with
+     * a larger maxLength than any before, also makes the class's line buffer
+     * of maxLength characters, which later calls use again.
      *
-     * @param maxLength the most characters kept
+     * @param maxLength the most characters kept, 0 or more
      * @return the line without its line feed
+     * @throws NegativeArraySizeException when maxLength is negative
      */
     public static String readLine(int maxLength) {
-        char[] buf = new char[maxLength];
-        int n = readLine(buf);
-        return new String(buf, 0, n);
+        // One buffer serves every call: with no garbage collector a buffer
+        // per call would stay on the heap for good, line after line.
+        if (maxLength < 0)
+            throw new NegativeArraySizeException();
+        char[] buf = line;
+        if (buf == null || buf.length < maxLength)
+            line = buf = new char[maxLength];
+        int n = 0;
+        for (;;) {
+            int b = read();
+            if (b == '\n')
+                break;
+            if (b == '\r')
+                continue;
+            if (n < maxLength)
+                buf[n++] = (char) b;
+        }
+        return n == 0 ? "" : new String(buf, 0, n);
     }
 
     /**
