@@ -232,15 +232,11 @@ std::string CDataViewController::ValueText(const std::string& name)
             const CJavaClass& cls = *currentFrame_->JavaClass();
             const int method = currentFrame_->MethodIndex();
             for (int k = 0; k < cls.Method(method).maxLocals; ++k) {
-                if (!currentFrame_->LocalInScope(k))
+                const FrameLocal local = currentFrame_->LocalOfSlot(k);
+                if (!local.entry || cls.Utf8(local.entry->nameIndex) != name)
                     continue;
-                const LocalVariableEntry& entry = cls.LocalVariable(method, k, currentFrame_->JavaPc());
-                if (cls.Utf8(entry.nameIndex) != name)
-                    continue;
-                const std::string& d = cls.Utf8(entry.descriptorIndex);
-                const int at = currentFrame_->Address + 2 * k;
-                const int w = NeedsSecondWord(d) ? stack_.WordAt(at + 2) : 0;
-                return scratch.LineText(AddVariable(scratch, context, nullptr, stack_.WordAt(at), false, d, name, w));
+                return scratch.LineText(AddVariable(scratch, context, nullptr, local.high, false,
+                                                    cls.Utf8(local.entry->descriptorIndex), name, local.low));
             }
         }
         const CTOVLinker& linker = context.linker;

@@ -5,6 +5,14 @@
 
 class CJavaClass;
 class TJVMStack;
+struct LocalVariableEntry;
+
+// A local variable as a frame shows it: its table entry and the words of its value.
+struct FrameLocal {
+    const LocalVariableEntry* entry = nullptr;  // null: the slot shows no variable
+    int high = 0;
+    int low = 0;  // long and double only
+};
 
 class TDebugMethod : public TDebugNode {
 public:
@@ -20,9 +28,16 @@ public:
     int JavaPc() const { return javaPc_; }
     // Whether a local variable of slot k is in scope at the frame's position.
     bool LocalInScope(int slot) const;
+    // The variable of slot k the frame shows with its value: one in scope, or, at a stop
+    // on a catch handler's first instruction, the handler's exception variable, whose
+    // value is the caught exception still on the operand stack (its store comes next).
+    FrameLocal LocalOfSlot(int slot) const;
 
 private:
     void AddChildren() override;
+    // The slot a catch handler's first instruction stores the caught exception in, when
+    // the current frame stands there; -1 otherwise. storeLength: that store's length.
+    int CaughtExceptionSlot(int& storeLength) const;
 
     const TJVMStack& stack_;
     int method_;

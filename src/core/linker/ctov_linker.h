@@ -179,6 +179,9 @@ private:
     // The image address of the catch handler that begins on first's line behind the
     // jump of the try body's end; -1 when the line holds none.
     int CatchHandlerOfLine(const CJavaClass& cls, int methodIndex, const LineNumberEntry& first) const;
+    // The image address of the first code of first's line inside a finally block, where
+    // every path into the block passes; -1 when the line's first entry serves already.
+    int FinallyPositionOfLine(const CJavaClass& cls, int methodIndex, const LineNumberEntry& first) const;
     int IndexOf(const CJavaClass* cls) const;
 
     LinkSettings settings_;

@@ -5,6 +5,7 @@
 #include "app/eerror.h"
 #include "app/status.h"
 #include "linker/ctov_linker.h"
+#include "linker/instruction_walk.h"
 
 namespace {
 
@@ -47,6 +48,40 @@ Candidate NearestLine(const CJavaClass& cls, int line, int maxDistance)
         }
     }
     return best;
+}
+
+// A finally block as corvane-javac compiles it: a subroutine that the try body, each
+// catch and the catch-any handler enter by jsr; Java pcs of its first instruction and its ret.
+struct Subroutine {
+    int start = 0;
+    int ret = 0;
+};
+
+int SignedWord(const uint8_t* at) { return static_cast<int16_t>(at[0] << 8 | at[1]); }
+
+std::vector<Subroutine> FinallySubroutines(const CJavaClass& cls, int methodIndex)
+{
+    const uint8_t* code = cls.Code(methodIndex);
+    std::vector<int> starts, rets;
+    ForEachInstruction(cls, methodIndex, [&](int at, int op) {
+        if (op == op_jsr)
+            starts.push_back(at + SignedWord(code + at + 1));
+        else if (op == op_jsr_w)
+            starts.push_back(at + static_cast<int32_t>(code[at + 1] << 24 | code[at + 2] << 16 | code[at + 3] << 8 |
+                                                       code[at + 4]));
+        else if (op == op_ret || (op == op_wide && code[at + 1] == op_ret))
+            rets.push_back(at);
+    });
+    std::vector<Subroutine> subroutines;
+    for (const int start : starts) {
+        // The subroutine ends at the first ret behind its start (rets are in code order).
+        for (const int ret : rets)
+            if (ret >= start) {
+                subroutines.push_back({start, ret});
+                break;
+            }
+    }
+    return subroutines;
 }
 
 }  // namespace
@@ -156,12 +191,63 @@ LinePosition CTOVLinker::ImagePositionOfLine(const std::string& sourcePath, int 
     result.javaClass = const_cast<CJavaClass*>(cls);
     result.methodIndex = methodIndex;
     result.pc = cls->Method(methodIndex).imageOffset + entry->startPc;
+    // A finally line's first entry lies on one of the paths into the block (the try body's
+    // jump, the catch-any handler, the rethrow); its breakpoint belongs where every path runs.
+    const int finallyPc = FinallyPositionOfLine(*cls, methodIndex, *entry);
+    if (finallyPc >= 0) {
+        result.pc = finallyPc;
+        return result;
+    }
     // On a catch line the first entry is the try body's jump over the handler, reached
     // only when nothing was thrown; a breakpoint there is meant for the caught exception.
     const int handler = CatchHandlerOfLine(*cls, methodIndex, *entry);
     if (handler >= 0)
         result.pc = handler;
     return result;
+}
+
+int CTOVLinker::FinallyPositionOfLine(const CJavaClass& cls, int methodIndex, const LineNumberEntry& first) const
+{
+    const MethodInfo& method = cls.Method(methodIndex);
+    if (!method.hasCode || method.code.empty())
+        return -1;
+    const std::vector<Subroutine> subroutines = FinallySubroutines(cls, methodIndex);
+    if (subroutines.empty())
+        return -1;
+    const int base = method.imageOffset + PrologueBytes(cls, methodIndex);
+    // Line starts count the prologue, except those kept at pc 0 in front of it.
+    auto javaPc = [&](const LineNumberEntry& e) { return e.startPc == 0 ? 0 : method.imageOffset + e.startPc - base; };
+    auto inFinally = [&](int pc) {
+        for (const Subroutine& s : subroutines)
+            if (s.start <= pc && pc <= s.ret)
+                return true;
+        return false;
+    };
+    const int firstPc = javaPc(first);
+    // A try that begins on the line (try and finally written on one line) runs the line's
+    // first entry before anything can be thrown.
+    for (int e = 0; e < cls.ExceptionTableLength(methodIndex); ++e) {
+        const ExceptionInfo handler = cls.ExceptionEntryAt(methodIndex, e);
+        if (!handler.catchClassName.empty())
+            continue;
+        int tryStart = handler.startPc;
+        for (int o = 0; o < cls.ExceptionTableLength(methodIndex); ++o) {
+            const ExceptionInfo other = cls.ExceptionEntryAt(methodIndex, o);
+            if (other.handlerPc == handler.handlerPc && other.startPc < tryStart)
+                tryStart = other.startPc;
+        }
+        if (firstPc <= tryStart && cls.LineOfPc(methodIndex, base + tryStart) == first.line)
+            return -1;
+    }
+    // The line's first code inside the block: the subroutine's start for "finally {", its
+    // ret for the block's closing brace, the first entry itself for a line that begins inside.
+    int best = -1;
+    for (const LineNumberEntry& e : method.lineNumbers) {
+        const int pc = javaPc(e);
+        if (e.line == first.line && inFinally(pc) && (best < 0 || pc < best))
+            best = pc;
+    }
+    return best < 0 ? -1 : base + best;
 }
 
 int CTOVLinker::CatchHandlerOfLine(const CJavaClass& cls, int methodIndex, const LineNumberEntry& first) const

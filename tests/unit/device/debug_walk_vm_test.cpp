@@ -169,8 +169,8 @@ TEST_F(Walk, StepOverACallThatThrowsStopsAtTheHandler)
 
 // A breakpoint on a catch line stops where the exception is caught (fail(1) throws), and
 // not when the try body ends without a throw (fail(0)): the program then runs to its end.
-// At the handler's first instruction the exception is still on the operand stack; its
-// store into e makes e visible one step later.
+// At the handler's first instruction the exception is still on the operand stack, about
+// to be stored into e: e shows that exception already, as it does after the store.
 TEST_F(Walk, ABreakpointOnACatchLineStopsWhenTheExceptionIsCaught)
 {
     Start();
@@ -178,18 +178,50 @@ TEST_F(Walk, ABreakpointOnACatchLineStopsWhenTheExceptionIsCaught)
     ASSERT_EQ(RunToBreak(), "Walker:47");
     View();
     OpenAll(stackTree, nullptr, 2);
-    EXPECT_EQ(stackTree.Dump(stackTree.Find("Walker::guarded()")), "  int v = 1 0x0001 '..'\n"
-                                                                   "  int r = 0 0x0000 '..'\n"
-                                                                   "  e out of scope\n");
+    const std::string atHandler = stackTree.Dump(stackTree.Find("Walker::guarded()"));
+    EXPECT_EQ(atHandler.substr(0, atHandler.find(" (0x")), "  int v = 1 0x0001 '..'\n"
+                                                            "  int r = 0 0x0000 '..'\n"
+                                                            "+ java.lang.IllegalStateException e = \n"
+                                                            "    java.lang.String message = \"bad\"");
+    const std::string caught = stackTree.Dump(stackTree.Find("java.lang.IllegalStateException e = "));
+    const std::string hover = view.ValueText("e");
+    EXPECT_EQ(hover.substr(0, hover.find(" (0x")), "java.lang.IllegalStateException e = ");
+    // main's frame stands at its call, not at a handler: its locals stay as they are.
+    EXPECT_EQ(stackTree.Dump(stackTree.Find("Walker::main()")).find("java.lang.IllegalStateException"),
+              std::string::npos);
     debug.StepInto(Source("Walker"));
     ASSERT_EQ(Place(), "Walker:48");
     View();
     OpenAll(stackTree, nullptr, 2);
-    const std::string e = stackTree.Dump(stackTree.Find("java.lang.IllegalStateException e = "));
-    EXPECT_EQ(e.substr(0, e.find(" (0x")), "  java.lang.String message = \"bad\"");
+    EXPECT_EQ(stackTree.Dump(stackTree.Find("java.lang.IllegalStateException e = ")), caught);
+    EXPECT_EQ(view.ValueText("e"), hover);
     debug.Run();
     session.Serve(10000);
     EXPECT_TRUE(session.Link().ProgramEnded);
+}
+
+// Breakpoints on a finally block's lines stop each time the block runs, whichever way the
+// program enters it: after the try body, after a catch, with an exception passing through.
+TEST_F(Walk, BreakpointsOnAFinallyBlockStopOnEveryPathThroughIt)
+{
+    Start("Finisher");
+    for (const int line : {17, 18, 19, 25, 27})  // "finally {", its statement and "}" in guarded, bare's "finally {" and "}"
+        Break("Finisher", line);
+    std::vector<std::string> stops;
+    for (int n = 0; n < 20; ++n) {
+        debug.Run();
+        session.Serve(10000);
+        if (session.Link().ProgramEnded)
+            break;
+        View();
+        const std::string v = view.ValueText("v");
+        stops.push_back(Place() + " " + v.substr(0, v.find(" 0x")));
+    }
+    std::vector<std::string> expected;
+    for (const char* v : {"int v = 0", "int v = 1", "int v = 2"})
+        for (const int line : {17, 18, 19, 25, 27})
+            expected.push_back("Finisher:" + std::to_string(line) + " " + v);
+    EXPECT_EQ(stops, expected);
 }
 
 // Step Over runs each call of a line, static initialisers of main's first line included,

@@ -1,4 +1,5 @@
 // The debug map: image pcs to source lines, source lines to breakable lines and image positions, records to methods.
+#include "classfile/java_opcodes.h"
 #include "linker_test_support.h"
 
 using namespace linker_test;
@@ -113,27 +114,37 @@ TEST_F(DebugMap, DistantLines)
 }
 
 // A breakpoint on a catch line goes where the exception arrives (its handler), not on the
-// try body's jump over the handler that the line's first entry holds; every other line
-// keeps its first entry, finally lines and a try and catch written on one line included.
-TEST_F(DebugMap, ACatchLineTakesItsBreakpointAtTheHandler)
+// try body's jump over the handler that the line's first entry holds. A finally line goes
+// where every path into the block passes: its subroutine's start for "finally {", its ret
+// for the closing brace, its first statement for a brace behind that statement. Other
+// lines keep their first entry, a try written on one line with its catch or finally included.
+TEST_F(DebugMap, CatchAndFinallyLinesTakeTheirBreakpointsWhereEveryPathPasses)
 {
+    enum Where { FirstEntry, SecondEntry, Handler, FinallyStart, FinallyRet };
     struct Case {
         const char* what;
         int line;
-        const char* caught;  // the class of the handler the address must be; "" for the line's first entry
+        Where where;
+        const char* caught = "";  // Handler: the class it catches
     };
     const Case cases[] = {
-        {"a statement in a try", 12, ""},
-        {"a catch", 13, "java/lang/RuntimeException"},
-        {"the first of two catches", 21, "java/lang/RuntimeException"},
-        {"the second of two catches", 23, "java/lang/Exception"},
-        {"a catch before a finally", 31, "java/lang/RuntimeException"},
-        {"finally after a catch", 33, ""},
-        {"the end of a finally", 35, ""},
-        {"finally without a catch", 41, ""},
-        {"try and catch on one line", 47, ""},
-        {"a catch with its body on the line", 53, "java/lang/RuntimeException"},
-        {"a catch in main, behind the initialiser calls", 59, "java/lang/RuntimeException"},
+        {"a statement in a try", 12, FirstEntry},
+        {"a catch", 13, Handler, "java/lang/RuntimeException"},
+        {"the first of two catches", 21, Handler, "java/lang/RuntimeException"},
+        {"the second of two catches", 23, Handler, "java/lang/Exception"},
+        {"a catch before a finally", 31, Handler, "java/lang/RuntimeException"},
+        {"finally after a catch", 33, FinallyStart},
+        {"the first statement of a finally", 34, FirstEntry},
+        {"the end of a finally", 35, FinallyRet},
+        {"finally without a catch", 41, FinallyStart},
+        {"the end of a finally without a catch", 43, FinallyRet},
+        {"try and catch on one line", 47, FirstEntry},
+        {"a catch with its body on the line", 53, Handler, "java/lang/RuntimeException"},
+        {"a catch in main, behind the initialiser calls", 59, Handler, "java/lang/RuntimeException"},
+        {"a finally's end behind its statement", 68, SecondEntry},
+        {"try and finally on one line", 72, FirstEntry},
+        {"a try on the line that opens its finally", 76, FirstEntry},
+        {"the end of that finally", 78, FinallyRet},
     };
     linker = Link("Catches", FixturePath("linker"));
     const std::string source = FixtureDir("linker") + "/Catches.java";
@@ -144,23 +155,47 @@ TEST_F(DebugMap, ACatchLineTakesItsBreakpointAtTheHandler)
         const LinePosition at = linker->ImagePositionOfLine(source, c.line);
         EXPECT_EQ(linker->SourcePositionOfPc(at.pc).line, c.line);
         const CJavaClass& cls = *at.javaClass;
-        const MethodInfo& method = cls.Method(at.methodIndex);
-        std::string caught;
-        const int base = method.imageOffset + linker->PrologueBytes(cls, at.methodIndex);
-        for (int e = 0; e < cls.ExceptionTableLength(at.methodIndex); ++e) {
-            const ExceptionInfo entry = cls.ExceptionEntryAt(at.methodIndex, e);
-            if (base + entry.handlerPc == at.pc && !entry.catchClassName.empty())
-                caught = entry.catchClassName;
-        }
-        if (*c.caught) {
-            EXPECT_EQ(caught, c.caught);
-            continue;
-        }
-        int first = -1;
+        const int m = at.methodIndex;
+        const MethodInfo& method = cls.Method(m);
+        const int base = method.imageOffset + linker->PrologueBytes(cls, m);
+        const int javaPc = at.pc - base;
+        std::vector<int> lineEntries;
         for (const LineNumberEntry& l : method.lineNumbers)
-            if (l.line == c.line && first < 0)
-                first = method.imageOffset + l.startPc;
-        EXPECT_EQ(at.pc, first);
+            if (l.line == c.line)
+                lineEntries.push_back(method.imageOffset + l.startPc);
+        switch (c.where) {
+        case FirstEntry:
+        case SecondEntry: {
+            const size_t n = c.where == FirstEntry ? 0 : 1;
+            ASSERT_GT(lineEntries.size(), n);
+            EXPECT_EQ(at.pc, lineEntries[n]);
+            break;
+        }
+        case Handler: {
+            std::string caught;
+            for (int e = 0; e < cls.ExceptionTableLength(m); ++e) {
+                const ExceptionInfo entry = cls.ExceptionEntryAt(m, e);
+                if (entry.handlerPc == javaPc && !entry.catchClassName.empty())
+                    caught = entry.catchClassName;
+            }
+            EXPECT_EQ(caught, c.caught);
+            break;
+        }
+        case FinallyStart: {
+            bool entered = false;  // a jsr of the method enters the block here
+            for (int pos = 0; pos < static_cast<int>(method.code.size());) {
+                const int jsrAt = pos;
+                if (cls.NextInstruction(m, pos) == op_jsr)
+                    entered |= jsrAt + static_cast<int16_t>(method.code[jsrAt + 1] << 8 | method.code[jsrAt + 2]) ==
+                               javaPc;
+            }
+            EXPECT_TRUE(entered) << "Java pc " << javaPc;
+            break;
+        }
+        case FinallyRet:
+            EXPECT_EQ(method.code[javaPc], op_ret);
+            break;
+        }
     }
 }
 
