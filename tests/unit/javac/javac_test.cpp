@@ -370,6 +370,13 @@ TEST_F(JavacTest, ModuleLimitsAreErrorsAtTheirSourcePosition) {
        "3:27:3:31", "the constant 40000 lies outside"},
       {"Sync", "public class Sync {\n  static void f(Object o) {\n    synchronized (o) {\n    }\n  }\n}\n", "3:5:3:16",
        "The module does not support synchronized blocks"},
+      // Class literals: the code made for one compiles against the library, then the literal is refused.
+      {"ClassLit", "public class ClassLit {\n  static Object f() { return String.class; }\n}\n", "2:30:2:41",
+       "The module does not support class literals"},
+      {"LongClassLit", "public class LongClassLit {\n  static Object k = long.class;\n}\n", "2:21:2:30",
+       "does not support class literals"},
+      {"ArrayClassLit", "public class ArrayClassLit {\n  Object a = int[].class;\n}\n", "2:14:2:24",
+       "does not support class literals"},
       {"Locals", "public class Locals {\n  void run(int a) {\n" + repeat(128, "    int v", " = 1;", "\n") + "\n  }\n}\n",
        "2:8:2:10", "The method run needs 128 local variable slots beyond its parameters; the module allows at most 127"},
       {"Params", "public class Params {\n  void take(" + repeat(63, "int p", "", ", ") + ") {\n  }\n}\n", "2:8:2:11",

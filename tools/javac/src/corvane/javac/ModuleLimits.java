@@ -15,6 +15,7 @@ import org.eclipse.jdt.internal.compiler.ast.BinaryExpression;
 import org.eclipse.jdt.internal.compiler.ast.CaseStatement;
 import org.eclipse.jdt.internal.compiler.ast.CastExpression;
 import org.eclipse.jdt.internal.compiler.ast.CharLiteral;
+import org.eclipse.jdt.internal.compiler.ast.ClassLiteralAccess;
 import org.eclipse.jdt.internal.compiler.ast.CompilationUnitDeclaration;
 import org.eclipse.jdt.internal.compiler.ast.ConditionalExpression;
 import org.eclipse.jdt.internal.compiler.ast.DoubleLiteral;
@@ -49,8 +50,8 @@ import org.eclipse.jdt.internal.compiler.util.Util;
  * syntax tree and recorded as errors of the unit at the place in the source
  * that shows it: interfaces, long, float and double values, int constants
  * outside 16 bits, arrays of several dimensions made at once, tests for
- * array types, synchronized blocks, and methods and classes whose frames or
- * objects do not fit the module's one-byte sizes.
+ * array types, synchronized blocks, class literals, and methods and classes
+ * whose frames or objects do not fit the module's one-byte sizes.
  */
 final class ModuleLimits extends ASTVisitor {
     /** Most local-variable slots a method may use beyond its parameters (its frame size is one byte of 2-byte words). */
@@ -330,6 +331,16 @@ final class ModuleLimits extends ASTVisitor {
     public boolean visit(SynchronizedStatement s, BlockScope scope) {
         report(s.sourceStart, s.sourceStart + "synchronized".length() - 1, "The module does not support synchronized blocks");
         return true;
+    }
+
+    // Class literals: the module keeps no class objects. The library names
+    // java.lang.ClassNotFoundException (package-private) only so that the
+    // code made for a literal compiles and the literal is reported here.
+
+    @Override
+    public boolean visit(ClassLiteralAccess e, BlockScope scope) {
+        report(e, "The module does not support class literals: it keeps no class objects at run time");
+        return false; // the type named (long.class) is not reported again
     }
 
     // Frames: local-variable slots and argument words as the class files hold them.
