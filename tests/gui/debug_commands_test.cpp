@@ -117,14 +117,19 @@ class DebugCommandsTest : public QObject {
     int execLine() const { return form->ExecEditor ? form->ExecLine : 0; }
     bool waitForExecLine(int line) { return QTest::qWaitFor([&] { return execLine() == line; }, 20000); }
 
-    // Opens the program and starts the debugger on it.
-    void debug(const QString& name, const char* text)
+    // Writes the program's source and opens it.
+    void open(const QString& name, const char* text)
     {
         QFile f(dir->filePath(name + ".java"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(text);
         f.close();
         form->OpenOrActivate(dir->filePath(name + ".java"));
+    }
+    // Opens the program and starts the debugger on it.
+    void debug(const QString& name, const char* text)
+    {
+        open(name, text);
         trigger(ActionId::Debug);
         QVERIFY(QTest::qWaitFor([&] { return !build->JobRunning(); }, 60000));
         QVERIFY2(form->DebugActive, qPrintable(lines()));
@@ -236,11 +241,7 @@ private slots:
 
     void resumeDebugOnAModuleWithoutAProgramSaysSo()
     {
-        QFile f(dir->filePath("Stepper.java"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(kStepper);
-        f.close();
-        form->OpenOrActivate(dir->filePath("Stepper.java"));
+        open("Stepper", kStepper);
         trigger(ActionId::ResumeDebug);
         QVERIFY(QTest::qWaitFor([&] { return !build->JobRunning(); }, 60000));
         QVERIFY(!form->DebugActive);
@@ -248,6 +249,42 @@ private slots:
         QVERIFY2(lines().contains("The Corvane holds no program."), qPrintable(lines()));
         QVERIFY2(!lines().contains("line number translation"), qPrintable(lines()));
         QCOMPARE(execLine(), 0);
+    }
+
+    // The module holds another program, then an older build of this one (a changed
+    // constant: the same size and layout): Resume Debug refuses both and frees the link.
+    void resumeDebugOnAModuleHoldingAnotherProgramSaysSo()
+    {
+        const auto refused = [&] {
+            trigger(ActionId::ResumeDebug);
+            QVERIFY(QTest::qWaitFor([&] { return !build->JobRunning(); }, 60000));
+            QVERIFY(!form->DebugActive);
+            QVERIFY(!build->HasDeviceLink());
+            QVERIFY2(lines().contains("The Corvane holds a different program."), qPrintable(lines()));
+            QCOMPARE(execLine(), 0);
+        };
+        debug("Twice", kTwice);
+        trigger(ActionId::ExitDebugger);
+        open("Stepper", kStepper);
+        refused();
+        if (QTest::currentTestFailed())
+            return;
+
+        debug("Stepper", kStepper);
+        trigger(ActionId::ExitDebugger);
+        const QString older = dir->filePath("Stepper.tov");
+        const QByteArray downloaded = [&] {
+            QFile f(older);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QString changed = QString::fromLatin1(kStepper);
+        changed.replace("add(2);", "add(4);");
+        page()->setText(changed);
+        refused();
+        QFile rebuilt(older);
+        QVERIFY(rebuilt.open(QIODevice::ReadOnly));
+        QCOMPARE(rebuilt.size(), downloaded.size());
+        QVERIFY(rebuilt.readAll() != downloaded);
     }
 
     void aBreakpointInACalledMethodStopsTheRun()

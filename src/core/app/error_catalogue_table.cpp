@@ -320,6 +320,9 @@ const ErrorRow kCatalogue[] = {
     {ecIDE, 62, "The Corvane holds no program.",
      "Resume Debug starts the debugger on the program already in the Corvane, without downloading it, but the Corvane reports that it holds none.",
      "Use Debug, which downloads the program and then starts the debugger."},
+    {ecIDE, 63, "The Corvane holds a different program.",
+     "Resume Debug starts the debugger on the program already in the Corvane, without downloading it, but the Corvane holds another program or another build of this one, so its lines and values would not match the source.",
+     "Use Debug, which downloads the program and then starts the debugger."},
     {ecLast, 0, "", "", ""},
 };
 

@@ -23,6 +23,7 @@
 #include "confirm_end_debug.h"
 #include "device/device_link_settings.h"
 #include "device/device_protocol.h"
+#include "device/module_holds_image.h"
 #include "device/terminal_connection.h"
 #include "linker/ctov_image.h"
 #include "linker/link_program.h"
@@ -560,6 +561,10 @@ void TBuildCommands::BuildAndDownload(LinkThread& job, bool startDebugger, bool 
             // a module holding none would stop at address 0, in no program.
             if (skipDownload && JVM->Link().QueryStatus().activity == kActivityNone)
                 throw EError(ecIDE, 62);
+            // Nor may it hold another program, or another build of this one: the debug
+            // map would name wrong lines and variables.
+            if (skipDownload && !ModuleHoldsImage(JVM->Link(), Linker->image))
+                throw EError(ecIDE, 63);
             job.StartDebuggerSync();
         } else {
             JVM->Reset(true);

@@ -8,6 +8,7 @@
 #include "app/status.h"
 #include "linker/link_program.h"
 #include "linker/linker_debug_map.h"
+#include "device/module_holds_image.h"
 #include "device/program_session.h"
 #include "vm/virtual_port.h"
 
@@ -73,6 +74,36 @@ protected:
     ProgramSession session{port, DeviceLinkSettings()};
     Screen screen;
 };
+
+// The module's memory read back against a linked image: the downloaded image agrees
+// (its run/debug mark aside), a byte changed anywhere, in any chunk the comparison reads, does not.
+TEST_F(SessionOnVm, TheModuleHoldsTheImageItWasSentAndNoOther)
+{
+    session.SetProgram(Link("Walker"));
+    const std::vector<uint8_t> image = session.Program().image;
+    ASSERT_GT(image.size(), 2u * kImageCompareChunk);
+    session.Connect();
+    session.Download(DownloadMode::Debug);
+    session.Reset(false);
+    EXPECT_TRUE(ModuleHoldsImage(session.Link(), image));
+    struct Case {
+        const char* what;
+        size_t at;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"the run/debug mark", 0, true},
+        {"the header's page count", 1, false},
+        {"the first byte of the second read", 1 + kImageCompareChunk, false},
+        {"the last byte", image.size() - 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> other = image;
+        other[c.at] ^= 0x5A;
+        EXPECT_EQ(ModuleHoldsImage(session.Link(), other), c.holds);
+    }
+}
 
 TEST_F(SessionOnVm, ProgramThatPrintsEndsWithItsWholeOutput)
 {
