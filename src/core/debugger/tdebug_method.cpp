@@ -51,25 +51,36 @@ int TDebugMethod::CaughtExceptionSlot(int& storeLength) const
     return -1;  // the handler drops the exception (pop) or keeps it on the stack
 }
 
+const LocalVariableEntry* TDebugMethod::ShownVariable(int slot, bool& caught) const
+{
+    caught = false;
+    if (LocalInScope(slot))
+        return &class_->LocalVariable(methodIndex_, slot, javaPc_);
+    int storeLength = 0;
+    if (CaughtExceptionSlot(storeLength) != slot)
+        return nullptr;
+    const int stored = javaPc_ + storeLength;
+    if (!class_->IsLocalVariableLive(methodIndex_, slot, stored))
+        return nullptr;
+    caught = true;
+    return &class_->LocalVariable(methodIndex_, slot, stored);
+}
+
 FrameLocal TDebugMethod::LocalOfSlot(int slot) const
 {
     FrameLocal local;
-    if (LocalInScope(slot)) {
-        local.entry = &class_->LocalVariable(methodIndex_, slot, javaPc_);
-        const int at = Address + 2 * slot;
-        local.high = stack_.WordAt(at);
-        if (NeedsSecondWord(class_->Utf8(local.entry->descriptorIndex)))
-            local.low = stack_.WordAt(at + 2);
+    bool caught = false;
+    local.entry = ShownVariable(slot, caught);
+    if (!local.entry)
+        return local;
+    if (caught) {
+        local.high = stack_.WordAt(stack_.StackPointer - 2);
         return local;
     }
-    int storeLength = 0;
-    if (CaughtExceptionSlot(storeLength) != slot)
-        return local;
-    const int stored = javaPc_ + storeLength;
-    if (!class_->IsLocalVariableLive(methodIndex_, slot, stored))
-        return local;
-    local.entry = &class_->LocalVariable(methodIndex_, slot, stored);
-    local.high = stack_.WordAt(stack_.StackPointer - 2);
+    const int at = Address + 2 * slot;
+    local.high = stack_.WordAt(at);
+    if (NeedsSecondWord(class_->Utf8(local.entry->descriptorIndex)))
+        local.low = stack_.WordAt(at + 2);
     return local;
 }
 
@@ -82,8 +93,9 @@ DebugTree::Line TDebugMethod::CreateNode(DebugTree::Line)
                         DebugFormat("%s::%s()", class_->ClassName().c_str(), class_->MethodName(methodIndex_).c_str()),
                         kImageFrame, true));
     const int locals = class_->Method(methodIndex_).maxLocals;
+    bool caught = false;
     for (int k = 0; k < locals; ++k)
-        if (LocalOfSlot(k).entry) {
+        if (ShownVariable(k, caught)) {
             AddPlaceholder();
             break;
         }

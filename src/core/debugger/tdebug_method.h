@@ -38,6 +38,9 @@ private:
     // The slot a catch handler's first instruction stores the caught exception in, when
     // the current frame stands there; -1 otherwise. storeLength: that store's length.
     int CaughtExceptionSlot(int& storeLength) const;
+    // The table entry of the variable slot k shows, without reading the stack; caught:
+    // it is the handler's exception variable, its value on the operand stack.
+    const LocalVariableEntry* ShownVariable(int slot, bool& caught) const;
 
     const TJVMStack& stack_;
     int method_;
