@@ -119,4 +119,16 @@ TEST(DeviceHelpersTest, TerminalTimerAndPins) {
             "pin true false\n");
 }
 
+// A slot number outside 0 to 5 (a failed txInit's -1) is refused, as rxRead
+// refuses one, instead of writing into a general register.
+TEST(DeviceHelpersTest, UartSendRefusesASlotOutsideTheSix) {
+  EXPECT_EQ(OnVirtualModule("UartSlots"),
+            "refused -1\n"
+            "refused 6\n"
+            "refused -32768\n"
+            "refused 32767\n"
+            "register 240: 7\n"
+            "sent on 0, queued 0\n");
+}
+
 }  // namespace

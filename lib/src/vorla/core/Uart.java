@@ -51,8 +51,14 @@ public final class Uart {
      *
      * @param slot the slot returned by {@link #txInit}
      * @param b    the byte; only its low 8 bits are used
+     * @throws IllegalArgumentException when the slot is not 0 to 5 (such as
+     *         the -1 of a txInit that found no free slot)
      */
     public static void send(int slot, int b) {
+        // Register 0 of slot s is address s × 16; any other slot number
+        // would land on a general register and change it unseen.
+        if (slot < 0 || slot >= CPU.SLOT_COUNT)
+            throw new IllegalArgumentException();
         CPU.writeRegister(slot * 16, b);
     }
 
