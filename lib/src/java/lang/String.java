@@ -317,10 +317,11 @@ public final class String {
     /**
      * @param oldChar the character replaced
      * @param newChar its replacement
-     * @return the text with every oldChar replaced (this string when there is none)
+     * @return the text with every oldChar replaced (this string when there
+     *         is none, or when newChar is oldChar)
      */
     public String replace(char oldChar, char newChar) {
-        if (indexOf(oldChar) < 0)
+        if (oldChar == newChar || indexOf(oldChar) < 0)
             return this;
         char[] v = toCharArray();
         int code = code(oldChar);

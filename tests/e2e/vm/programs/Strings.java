@@ -48,5 +48,10 @@ public class Strings {
         String empty = "";
         System.out.println(empty.length());
         System.out.println(s.concat("!"));
+        // Methods whose text would not change hand back the string itself, costing no heap.
+        String upper = "HELLO, 42";
+        System.out.println((s.replace('l', 'l') == s) + " " + (s.replace('z', 'q') == s) + " " + (s.trim() == s) + " "
+                + (s.substring(0) == s) + " " + (s.concat("") == s) + " " + (upper.toUpperCase() == upper) + " "
+                + (s.toLowerCase() == s));
     }
 }
