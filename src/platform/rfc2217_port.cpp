@@ -85,11 +85,11 @@ Rfc2217Port::Rfc2217Port() = default;
 
 Rfc2217Port::~Rfc2217Port() { Close(); }
 
-bool Rfc2217Port::Open() { return OpenSelected(kConnectTimeoutMs); }
+bool Rfc2217Port::Open() { return OpenSelected(kConnectTimeoutMs, kConnectTimeoutMs); }
 
-bool Rfc2217Port::OpenForSearch() { return OpenSelected(kSearchConnectTimeoutMs); }
+bool Rfc2217Port::OpenForSearch() { return OpenSelected(kSearchConnectTimeoutMs, kSearchOpenTimeoutMs); }
 
-bool Rfc2217Port::OpenSelected(int connectLimitMs)
+bool Rfc2217Port::OpenSelected(int connectLimitMs, int openLimitMs)
 {
     const std::string location = PortLocation(number_);
     if (!RemotePortLocation::IsRemote(location)) {
@@ -97,7 +97,7 @@ bool Rfc2217Port::OpenSelected(int connectLimitMs)
         errorCode_ = ENODEV;
         return false;
     }
-    return OpenLocation(location, connectLimitMs);
+    return OpenLocation(location, connectLimitMs, openLimitMs);
 }
 
 void Rfc2217Port::Fail(int code, const std::string& why)
@@ -106,7 +106,7 @@ void Rfc2217Port::Fail(int code, const std::string& why)
     error_ = why;
 }
 
-bool Rfc2217Port::OpenLocation(const std::string& location, int connectLimitMs)
+bool Rfc2217Port::OpenLocation(const std::string& location, int connectLimitMs, int openLimitMs)
 {
     Close();
     error_.clear();
@@ -129,9 +129,11 @@ bool Rfc2217Port::OpenLocation(const std::string& location, int connectLimitMs)
         Fail(EHOSTUNREACH, "cannot find the host " + where.host + " (" + ::gai_strerror(rc) + ")");
         return false;
     }
+    openLimitMs = std::min(openLimitMs, kConnectTimeoutMs);
+    connectLimitMs = std::min(connectLimitMs, openLimitMs);
     const auto start = Clock::now();
-    const auto deadline = start + std::chrono::milliseconds(kConnectTimeoutMs);
-    const auto connectDeadline = start + std::chrono::milliseconds(std::min(connectLimitMs, kConnectTimeoutMs));
+    const auto deadline = start + std::chrono::milliseconds(openLimitMs);
+    const auto connectDeadline = start + std::chrono::milliseconds(connectLimitMs);
     int lastError = ETIMEDOUT;
     for (addrinfo* a = found; a && fd_ < 0 && MsLeft(connectDeadline) > 0; a = a->ai_next) {
         fd_ = ConnectOne(a, connectDeadline);
@@ -140,7 +142,7 @@ bool Rfc2217Port::OpenLocation(const std::string& location, int connectLimitMs)
     }
     ::freeaddrinfo(found);
     if (fd_ < 0) {
-        Fail(lastError, peer_ + ": " + ConnectError(lastError, std::min(connectLimitMs, kConnectTimeoutMs)));
+        Fail(lastError, peer_ + ": " + ConnectError(lastError, connectLimitMs));
         return false;
     }
     // Every command byte waits for its echo: small writes must go out at once.
@@ -155,9 +157,11 @@ bool Rfc2217Port::OpenLocation(const std::string& location, int connectLimitMs)
         Close();
         return false;
     }
+    negotiating_ = true;
     while (!client_->Ready() && !client_->Refused() && client_->Mismatch().empty() && !broken_ &&
            MsLeft(deadline) > 0)
         Pump(std::min(MsLeft(deadline), 50));
+    negotiating_ = false;
     std::string failure;
     if (client_->Refused())
         failure = "the server offers no remote serial port (it refused the COM-PORT-OPTION)";
@@ -167,7 +171,7 @@ bool Rfc2217Port::OpenLocation(const std::string& location, int connectLimitMs)
         failure = "the server closed the connection before it took the line settings (is another client connected?)";
     else if (!client_->Ready())
         failure = "the server did not take the line settings (28800 baud, 8N1, no flow control) within " +
-                  Seconds(kConnectTimeoutMs);
+                  Seconds(openLimitMs);
     if (!failure.empty()) {
         const int code = broken_ ? ECONNRESET : EPROTO;
         Close();
@@ -243,8 +247,9 @@ bool Rfc2217Port::Pump(int timeoutMs)
         received_.insert(received_.end(), data_.begin(), data_.end());
         if (!answer_.empty())
             SendRaw(answer_);
-        // Negotiation alone does not end a wait for data.
-        if (received_.size() > before || MsLeft(deadline) == 0)
+        // Negotiation alone does not end a wait for data, only the open's
+        // wait for the negotiation (which looks at the client after each read).
+        if (received_.size() > before || negotiating_ || MsLeft(deadline) == 0)
             break;
     }
     return received_.size() > before;

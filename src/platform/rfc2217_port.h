@@ -26,9 +26,16 @@ public:
     // Time for the connection when a port search tries the port: a host that
     // is there answers within a round trip, or after one lost first packet
     // (sent again after 1 s); an unreachable one would cost the search the
-    // full time on every search. The server then has the rest of
-    // kConnectTimeoutMs to take the line settings.
+    // full time on every search.
     static constexpr int kSearchConnectTimeoutMs = 1500;
+    // Time for the whole open when a port search tries the port: the
+    // connection and the server taking the line settings. A live server
+    // answers the negotiation within a few round trips (over loopback the
+    // virtual module's server in under a millisecond, ser2net, which opens
+    // its device first, in about 45 ms); this leaves a lost first packet, a
+    // lost segment's resend and slow links room, while a server that accepts
+    // and then stays silent no longer costs every search kConnectTimeoutMs.
+    static constexpr int kSearchOpenTimeoutMs = 2500;
     static constexpr int kWriteTimeoutMs = 4000;
 
     Rfc2217Port();
@@ -58,11 +65,13 @@ public:
     void PollEvents() override;
 
     // Connects to "rfc2217://host:port" (used by Open and by tests), giving
-    // the connection itself at most connectLimitMs.
-    bool OpenLocation(const std::string& location, int connectLimitMs = kConnectTimeoutMs);
+    // the connection itself at most connectLimitMs and the connection with
+    // the negotiation together at most openLimitMs.
+    bool OpenLocation(const std::string& location, int connectLimitMs = kConnectTimeoutMs,
+                      int openLimitMs = kConnectTimeoutMs);
 
 private:
-    bool OpenSelected(int connectLimitMs);
+    bool OpenSelected(int connectLimitMs, int openLimitMs);
     // Reads what the socket holds, waiting up to timeoutMs for data bytes; false when none came.
     bool Pump(int timeoutMs);
     bool SendRaw(const std::vector<uint8_t>& bytes);
@@ -72,6 +81,7 @@ private:
     int number_ = 0;
     int fd_ = -1;
     bool broken_ = false;
+    bool negotiating_ = false;
     std::string peer_;
     std::unique_ptr<Rfc2217Client> client_;
     std::deque<uint8_t> received_;

@@ -222,6 +222,49 @@ TEST(RemotePortE2E, APortSearchGivesUpOnASilentHostSoonerThanAnExplicitOpen)
     SetPortList(previous);
 }
 
+// A server that takes the connection and then says nothing: the system
+// completes the handshake for a listening socket that never accepts.
+class MuteServer {
+public:
+    MuteServer()
+    {
+        listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listenFd_, 4);
+        socklen_t len = sizeof a;
+        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+    }
+    ~MuteServer() { ::close(listenFd_); }
+    int Port() const { return port_; }
+
+private:
+    int listenFd_ = -1, port_ = 0;
+};
+
+TEST(RemotePortE2E, APortSearchGivesUpOnAServerThatNeverNegotiatesSoonerThanAnExplicitOpen)
+{
+    MuteServer server;
+    PortMap map{nullptr, [] { return std::vector<PortEntry>{}; }};
+    PortList* previous = SetPortList(&map);
+    const int number = map.AddLocation("rfc2217://127.0.0.1:" + std::to_string(server.Port()));
+    CommPortRouter router(nullptr);
+    router.SelectPort(number);
+    const auto start = Clock::now();
+    EXPECT_FALSE(router.OpenForSearch());
+    // The whole open is bounded, not only the connection: well short of the explicit open's 5 s.
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(4000));
+    EXPECT_NE(router.ErrorText().find("did not take the line settings (28800 baud, 8N1, no flow control) within 2.5 s"),
+              std::string::npos)
+        << router.ErrorText();
+    EXPECT_FALSE(router.Open());
+    EXPECT_NE(router.ErrorText().find("within 5 s"), std::string::npos) << router.ErrorText();
+    SetPortList(previous);
+}
+
 // A peer between the link and the server that hangs up after passing on limit bytes
 // from the link, or when told to (HangUp).
 class HangingUpPeer {
