@@ -14,6 +14,10 @@ foreach(target corvane corvane-ide)
   endif()
 endforeach()
 
+# The IDE loads its chart library from its own folder.
+if(TARGET corvane_charts)
+  install(TARGETS corvane_charts LIBRARY DESTINATION ${CORVANE_INSTALL_APPDIR})
+endif()
 install(PROGRAMS ${CORVANE_BIN_DIR}/corvane-javac DESTINATION ${CORVANE_INSTALL_APPDIR})
 install(FILES ${CORVANE_BIN_DIR}/corvane-javac.jar DESTINATION ${CORVANE_INSTALL_APPDIR})
 install(DIRECTORY ${CORVANE_LIB_DIR}/ DESTINATION ${CORVANE_INSTALL_APPDIR}/lib

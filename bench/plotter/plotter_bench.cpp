@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "charts/tchart_view.h"
+#include "charts/view/tchart_view.h"
 #include "plotter/tplotter_form.h"
 #include "terminal/tmessage_form.h"
 
@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     std::printf("lines %ld in %.2f s (%d a second for %d s)%s\n", sent.load(), wall.elapsed() / 1000.0, rate, seconds,
                 terminalToo ? ", through the terminal window" : ", plotter alone");
     std::printf("history %zu, samples held %zu, drawn points per series %lld\n", plotter.Model().History(),
-                plotter.Model().Samples().size(), static_cast<long long>(plotter.Chart->DrawnPoints(0).size()));
+                plotter.Model().Samples().size(), static_cast<long long>(qobject_cast<TChartView*>(plotter.Chart)->DrawnPoints(0).size()));
     std::printf("longest event-loop stall %.1f ms (a %d ms timer)\n", longestStallMs, kTickMs);
     std::printf("chart refreshes %d, %.2f ms each on average, longest %.1f ms\n", app.draws,
                 app.draws ? app.drawSeconds * 1000 / app.draws : 0.0, app.longestDraw * 1000);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "charts/chart_library.h"
 #include "debug_port.h"
 #include "ide_test_support.h"
 #include "linker/ctov_linker.h"
@@ -48,6 +49,8 @@ class PinsWindowTest : public QObject {
     }
 
 private slots:
+    // This program is not beside the chart library.
+    void initTestCase() { SetChartLibraryFolder(CORVANE_BIN_DIR); }
     void init()
     {
         settings = std::make_unique<TestSettings>();

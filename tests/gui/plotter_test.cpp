@@ -20,7 +20,8 @@
 #include <cmath>
 
 #include "app/status.h"
-#include "charts/tchart_view.h"
+#include "charts/chart_library.h"
+#include "charts/view/tchart_view.h"
 #include "device/terminal_connection.h"
 #include "device/tsxcomm.h"
 #include "ide_test_support.h"
@@ -89,6 +90,8 @@ class PlotterTest : public QObject {
     QString terminalLine(int row) const { return terminal->Message->text(row - 1).trimmed(); }
 
 private slots:
+    // This program is not beside the chart library; it links the library to look inside the chart.
+    void initTestCase() { SetChartLibraryFolder(CORVANE_BIN_DIR); }
     void init()
     {
         settings = std::make_unique<TestSettings>();
@@ -161,7 +164,7 @@ private slots:
             QCOMPARE(s.line, uint64_t(i + 1));
             QCOMPARE(s.values, (std::vector<double>{sine, double(i), square}));
         }
-        TChartView* chart = plotter().Chart;
+        TChartView* chart = qobject_cast<TChartView*>(plotter().Chart);
         chart->Refresh();
         QCOMPARE(chart->DrawnSeriesCount(), 3);
         QCOMPARE(chart->DrawnSeriesName(1), QString("count"));
@@ -214,7 +217,7 @@ private slots:
     void pauseKeepsTheDrawingWhileTheTerminalGoesOn()
     {
         main->action(ActionId::ShowPlotter)->trigger();
-        TChartView* chart = plotter().Chart;
+        TChartView* chart = qobject_cast<TChartView*>(plotter().Chart);
         feed("1 10\n2 20\n");
         chart->Refresh();
         QCOMPARE(chart->DrawnPoints(0).size(), 2);
@@ -240,7 +243,7 @@ private slots:
     {
         main->action(ActionId::ShowPlotter)->trigger();
         TPlotterForm& p = plotter();
-        TChartView* chart = p.Chart;
+        TChartView* chart = qobject_cast<TChartView*>(p.Chart);
         p.resize(640, 400);
         feed("a:0 b:100\na:10 b:-100\n");
         chart->Refresh();
@@ -311,7 +314,7 @@ private slots:
         main->action(ActionId::ShowPlotter)->trigger();
         TPlotterForm& p = plotter();
         p.resize(640, 400);
-        TChartView* chart = p.Chart;
+        TChartView* chart = qobject_cast<TChartView*>(p.Chart);
         p.HistoryBox->setValue(20000);
         std::string text;
         for (int i = 1; i <= 10000; ++i)

@@ -20,7 +20,7 @@ depends=$(field Depends)
 echo "Depends: $depends"
 # Declared by hand: the JVM and compiler jar of corvane-javac, the Help
 # launcher; found by dpkg-shlibdeps: the Qt libraries the programs link.
-for dep in default-jre-headless libeclipse-jdt-core-java xdg-utils libqt6widgets6 libqt6serialport6 libqscintilla2-qt6; do
+for dep in default-jre-headless libeclipse-jdt-core-java xdg-utils libqt6widgets6 libqt6serialport6 libqscintilla2-qt6 libqt6charts6; do
   grep -q "$dep" <<<"$depends" || fail "Depends lacks $dep"
 done
 grep -q "^ Section: devel" <<<"$info" || fail "no Section: devel"
@@ -28,7 +28,8 @@ grep -q "^ Section: devel" <<<"$info" || fail "no Section: devel"
 root=$work/root
 dpkg -x "$deb" "$root"
 for f in usr/bin/corvane usr/bin/corvane-ide usr/bin/corvane-javac \
-         usr/lib/corvane-vorla/corvane-ide usr/lib/corvane-vorla/lib/java/lang/Object.class \
+         usr/lib/corvane-vorla/corvane-ide usr/lib/corvane-vorla/libcorvane_charts.so \
+         usr/lib/corvane-vorla/lib/java/lang/Object.class \
          usr/lib/corvane-vorla/doc/index.html usr/lib/corvane-vorla/examples/HelloWorld.java \
          usr/share/applications/com.quenmarkinc.CorvaneVorla.desktop \
          usr/share/metainfo/com.quenmarkinc.CorvaneVorla.metainfo.xml \

@@ -15,7 +15,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 # The layout the programs' defaults expect, and the desktop files.
 for f in bin/corvane bin/corvane-ide bin/corvane-javac \
          lib/corvane-vorla/corvane lib/corvane-vorla/corvane-ide lib/corvane-vorla/corvane-javac \
-         lib/corvane-vorla/corvane-javac.jar lib/corvane-vorla/lib/java/lang/Object.class \
+         lib/corvane-vorla/corvane-javac.jar lib/corvane-vorla/libcorvane_charts.so \
+         lib/corvane-vorla/lib/java/lang/Object.class \
          lib/corvane-vorla/doc/index.html lib/corvane-vorla/examples/HelloWorld.java \
          share/applications/com.quenmarkinc.CorvaneVorla.desktop \
          share/metainfo/com.quenmarkinc.CorvaneVorla.metainfo.xml \
@@ -26,9 +27,12 @@ for f in bin/corvane bin/corvane-ide bin/corvane-javac \
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 # The programs' run paths must not reach into the build tree.
-for f in "$app/corvane" "$app/corvane-ide"; do
+for f in "$app/corvane" "$app/corvane-ide" "$app/libcorvane_charts.so"; do
   if readelf -d "$f" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then fail "$f keeps a run path into $build"; fi
 done
+# The IDE loads Qt Charts through its chart library at the first chart, never at start.
+if readelf -d "$app/corvane-ide" | grep NEEDED | grep -qi charts; then fail "corvane-ide links a chart library"; fi
+readelf -d "$app/libcorvane_charts.so" | grep NEEDED | grep -q libQt6Charts || fail "the chart library does not link Qt Charts"
 if command -v update-mime-database >/dev/null; then
   update-mime-database "$prefix/share/mime" >/dev/null 2>&1 || fail "update-mime-database refused the MIME types"
   grep -q 'application/x-corvane-tov:\*\.tov' "$prefix/share/mime/globs" || fail "*.tov is not mapped"

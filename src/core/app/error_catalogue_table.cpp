@@ -323,6 +323,9 @@ const ErrorRow kCatalogue[] = {
     {ecIDE, 63, "The Corvane holds a different program.",
      "Resume Debug starts the debugger on the program already in the Corvane, without downloading it, but the Corvane holds another program or another build of this one, so its lines and values would not match the source.",
      "Use Debug, which downloads the program and then starts the debugger."},
+    {ecIDE, 64, "The chart library could not be loaded (%s).",
+     "The Plotter and the Pins window's strip chart draw with a library of their own that lies beside the IDE's program and is loaded the first time a chart is shown. It is missing, it or the Qt Charts library it needs could not be loaded, or it belongs to another version of the IDE.",
+     "Install the IDE again, with the packages it depends on (Qt Charts among them)."},
     {ecLast, 0, "", "", ""},
 };
 

@@ -24,7 +24,9 @@ const std::array<PinPanelSlot, VmPeripherals::kSlotCount>& SlotsOf(const PinPane
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "charts/tchart_view.h"
+#include "app/eerror.h"
+#include "charts/chart_library.h"
+#include "charts/tchart_panel.h"
 #include "pins/pin_history_chart.h"
 
 namespace {
@@ -162,8 +164,13 @@ TPinsForm::TPinsForm(QWidget* parent, std::function<PinsTarget()> target)
             AnalogSlider->setValue(model_->State().analog[pin]);
     });
 
-    Chart = new TChartView;
-    split->addWidget(Chart);
+    try {
+        Chart = MakeChartPanel(nullptr);
+        split->addWidget(Chart);
+    } catch (const EError& e) {
+        // The pins, the peripherals and the EEPROM do not need the chart.
+        e.Report(false);
+    }
     PeripheralText = new QPlainTextEdit;
     PeripheralText->setReadOnly(true);
     split->addWidget(PeripheralText);
@@ -182,7 +189,8 @@ TPinsForm::TPinsForm(QWidget* parent, std::function<PinsTarget()> target)
 
 TPinsForm::~TPinsForm()
 {
-    Chart->SetSource(nullptr);
+    if (Chart)
+        Chart->SetSource(nullptr);
     // The main window frees its port before its child windows.
     if (model_)
         model_->DropSource();
@@ -266,14 +274,16 @@ void TPinsForm::Follow(const PinsTarget& target)
     Panel->setEnabled(!target.hardware && target.port);
     if (target.port == port_)
         return;
-    Chart->SetSource(nullptr);
+    if (Chart)
+        Chart->SetSource(nullptr);
     chartSource_.reset();
     model_.reset();
     port_ = target.port;
     if (port_) {
         model_ = std::make_unique<PinPanelModel>(std::make_unique<VirtualPortPinSource>(*port_));
         chartSource_ = std::make_unique<PinHistoryChart>(*model_);
-        Chart->SetSource(chartSource_.get());
+        if (Chart)
+            Chart->SetSource(chartSource_.get());
     }
 }
 

@@ -17,7 +17,7 @@ class QToolButton;
 class QWidget;
 class PinHistoryChart;
 class PinPanelModel;
-class TChartView;
+class TChartPanel;
 class VirtualPort;
 
 // Where the window looks: the virtual module's port (null: none built in) and
@@ -62,7 +62,8 @@ public:
     QLabel* TimerLabel = nullptr;
     QPlainTextEdit* PeripheralText = nullptr;
     QPlainTextEdit* EepromText = nullptr;
-    TChartView* Chart = nullptr;
+    // nullptr when the chart library could not be loaded (IDE 64 reported; the rest works).
+    TChartPanel* Chart = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -14,7 +14,8 @@
 #include "app/atomic_file_writer.h"
 #include "app/eerror.h"
 #include "app/settings_store.h"
-#include "charts/tchart_view.h"
+#include "charts/chart_library.h"
+#include "charts/tchart_panel.h"
 #include "tide_prompter.h"
 
 namespace {
@@ -61,11 +62,13 @@ TPlotterForm::TPlotterForm(QWidget* parent, TIdePrompter* prompter) : QDockWidge
         prompter = ownPrompter_.get();
     }
     prompter_ = prompter;
+    auto* body = new QWidget(this);
+    // First, so that a chart library that cannot be loaded leaves no half-made window behind.
+    Chart = MakeChartPanel(body);
     setObjectName(QStringLiteral("PlotterForm"));
     setWindowTitle(QString::fromLatin1(kCaption));
     clock_.start();
 
-    auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -92,16 +95,15 @@ TPlotterForm::TPlotterForm(QWidget* parent, TIdePrompter* prompter) : QDockWidge
     HistoryBox->setToolTip(QStringLiteral("How many of the last lines are kept"));
     ToolBar->addWidget(HistoryBox);
     layout->addWidget(ToolBar);
-    Chart = new TChartView(body);
     Chart->setObjectName(QStringLiteral("Chart"));
     Chart->setMinimumSize(320, 200);
     layout->addWidget(Chart, 1);
     setWidget(body);
     Chart->SetSource(&model_);
 
-    connect(PauseButton, &QAction::toggled, Chart, &TChartView::SetPaused);
+    connect(PauseButton, &QAction::toggled, Chart, &TChartPanel::SetPaused);
     connect(ClearButton, &QAction::triggered, this, &TPlotterForm::ClearClick);
-    connect(FitButton, &QAction::triggered, Chart, &TChartView::FitAll);
+    connect(FitButton, &QAction::triggered, Chart, &TChartPanel::FitAll);
     connect(ExportButton, &QAction::triggered, this, &TPlotterForm::ExportClick);
     connect(XAxisBox, &QComboBox::currentIndexChanged, this, [this](int index) {
         model_.SetXAxis(index == 1 ? CPlotModel::XAxis::Time : CPlotModel::XAxis::Line);

@@ -13,7 +13,7 @@ class QAction;
 class QComboBox;
 class QSpinBox;
 class QToolBar;
-class TChartView;
+class TChartPanel;
 class TIdePrompter;
 
 class TPlotterForm : public QDockWidget {
@@ -24,6 +24,7 @@ public:
     static constexpr const char* kHistorySetting = "PlotterHistory";
 
     // prompter: the file dialog and message boxes (nullptr: the ordinary ones).
+    // The chart comes from the chart library: IDE 64 (EError) when it cannot be loaded.
     explicit TPlotterForm(QWidget* parent = nullptr, TIdePrompter* prompter = nullptr);
     ~TPlotterForm() override;
 
@@ -41,7 +42,7 @@ public:
     QAction* ExportButton = nullptr;
     QComboBox* XAxisBox = nullptr;
     QSpinBox* HistoryBox = nullptr;
-    TChartView* Chart = nullptr;
+    TChartPanel* Chart = nullptr;
 
 private:
     void ExportClick();

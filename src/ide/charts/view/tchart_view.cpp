@@ -1,6 +1,6 @@
 // The chart widget: a Qt Charts line chart over a ChartSource, with the mouse's zoom and pan and the legend's toggles.
 
-#include "charts/tchart_view.h"
+#include "charts/view/tchart_view.h"
 
 #include <QChart>
 #include <QChartView>
@@ -126,7 +126,7 @@ private:
     QPointF last_;
 };
 
-TChartView::TChartView(QWidget* parent) : QWidget(parent)
+TChartView::TChartView(QWidget* parent) : TChartPanel(parent)
 {
     chart_ = new QChart;
     chart_->legend()->setAlignment(Qt::AlignTop);

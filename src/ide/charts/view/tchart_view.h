@@ -1,15 +1,16 @@
 #pragma once
 // TChartView: draws the series of a ChartSource as lines, with auto-scaling, pause, zoom and pan with the mouse and a legend that hides a series.
+// It is the chart library's view (the only code that uses Qt Charts); the IDE makes it through MakeChartPanel.
 
 #include <QList>
 #include <QPointF>
 #include <QSet>
 #include <QString>
-#include <QWidget>
 #include <cstdint>
 #include <vector>
 
 #include "chart/chart_source.h"
+#include "charts/tchart_panel.h"
 
 class QChart;
 class QChartView;
@@ -30,7 +31,7 @@ class QValueAxis;
 // each side stays. Without a finite range, the points' own x range.
 void DecimateToColumns(std::vector<ChartPoint>& points, int columns, double low, double high);
 
-class TChartView : public QWidget {
+class TChartView : public TChartPanel {
     Q_OBJECT
 public:
     static constexpr int kRefreshMs = 50;
@@ -38,15 +39,11 @@ public:
     explicit TChartView(QWidget* parent = nullptr);
     ~TChartView() override;
 
-    // The series to draw (not owned; nullptr: none). Its owner sets nullptr before freeing it.
-    void SetSource(const ChartSource* source);
-    // Takes the source's points now, unless paused or nothing changed.
-    void Refresh();
-    // Paused, the view keeps what it draws whatever the source does.
-    void SetPaused(bool paused);
-    bool Paused() const { return paused_; }
-    // Auto-scaling again, after a zoom or a pan.
-    void FitAll();
+    void SetSource(const ChartSource* source) override;
+    void Refresh() override;
+    void SetPaused(bool paused) override;
+    bool Paused() const override { return paused_; }
+    void FitAll() override;
     bool AutoScaling() const { return autoScale_; }
     // factor > 1 zooms in, around a point of the plot area (widget coordinates of the canvas).
     void ZoomAt(QPointF at, double factor);
