@@ -6,6 +6,9 @@
 //
 // Usage: java -Xint JavaLoops <arithmetic|array|calls> <rounds> <repetitions>
 // prints, one line a repetition, the nanoseconds the loop took.
+// java -Xint JavaLoops serve stays loaded and reads one command a line from
+// standard input, "<loop> <rounds>"; it runs that loop once and prints its
+// nanoseconds, until the end of the input (vm_bench takes turns with it so).
 public class JavaLoops {
     // 14 instructions a turn of the inner loop, 30000 turns a round.
     static int arithmetic(int rounds) {
@@ -51,23 +54,49 @@ public class JavaLoops {
         return x;
     }
 
-    public static void main(String[] args) {
+    static int run(String loop, int rounds) {
+        switch (loop) {
+        case "arithmetic": return arithmetic(rounds);
+        case "array": return array(rounds);
+        case "calls": return calls(rounds);
+        default: throw new IllegalArgumentException("unknown loop " + loop);
+        }
+    }
+
+    // Keeps the results alive; never printed in practice.
+    static void keep(int sink) {
+        if (sink == 42)
+            System.err.println(sink);
+    }
+
+    static void serve() throws java.io.IOException {
+        java.io.BufferedReader in = new java.io.BufferedReader(new java.io.InputStreamReader(System.in));
+        int sink = 0;
+        for (String line; (line = in.readLine()) != null;) {
+            String[] words = line.trim().split(" +");
+            int rounds = Integer.parseInt(words[1]);
+            long start = System.nanoTime();
+            sink += run(words[0], rounds);
+            System.out.println(System.nanoTime() - start);
+            System.out.flush();
+        }
+        keep(sink);
+    }
+
+    public static void main(String[] args) throws java.io.IOException {
+        if (args.length == 1 && args[0].equals("serve")) {
+            serve();
+            return;
+        }
         String loop = args[0];
         int rounds = Integer.parseInt(args[1]);
         int repetitions = Integer.parseInt(args[2]);
         int sink = 0;
         for (int r = 0; r < repetitions; r++) {
             long start = System.nanoTime();
-            switch (loop) {
-            case "arithmetic": sink += arithmetic(rounds); break;
-            case "array": sink += array(rounds); break;
-            case "calls": sink += calls(rounds); break;
-            default: throw new IllegalArgumentException("unknown loop " + loop);
-            }
+            sink += run(loop, rounds);
             System.out.println(System.nanoTime() - start);
         }
-        // Keeps the results alive; never printed in practice.
-        if (sink == 42)
-            System.err.println(sink);
+        keep(sink);
     }
 }

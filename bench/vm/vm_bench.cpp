@@ -2,28 +2,31 @@
 //
 // The three loops are the methods of JavaLoops.java, instruction for
 // instruction; a fourth, of nops, shows what the dispatch alone costs. After
-// the Google Benchmark runs, each of the three is timed against
-// the same method on the JDK's interpreter (`java -Xint`) in this run,
-// alternating the two, and the ratio of their times is printed. The figures
-// measured and what they leave: README.md beside this file.
+// the Google Benchmark runs, each of the three is timed against the same
+// method on the JDK's interpreter (`java -Xint`, kept loaded) in this run, the
+// two taking turns run by run on one CPU, and the ratios of their times are
+// printed. The figures measured and what they leave: README.md beside this file.
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "cpu_pin.h"
+#include "java_loops_server.h"
+#include "paired_timing.h"
 #include "test_image.h"
 #include "vm/virtual_port.h"
 #include "vm/vm_interpreter.h"
-
-extern char** environ;
 
 namespace {
 
@@ -206,133 +209,202 @@ void BM_VirtualPortEchoPerByte(benchmark::State& state)
 }
 BENCHMARK(BM_VirtualPortEchoPerByte)->Arg(1)->Arg(16)->Arg(512)->UseRealTime();
 
-// ---- The baseline: the same loops on `java -Xint`, in this run ----
+// ---- The baseline: the same loops on `java -Xint`, in this run, run by run in turn ----
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+// Whole stretches of about a second can run a third or more slower for every
+// process on a shared host, so the two sides take turns run by run: each pair
+// of runs lies within some tens of milliseconds, and the median of the pairs'
+// ratios is the figure such stretches move least. The warm-up pairs cover the
+// JDK's class loading, its interpreter's first runs of each method and the
+// caches of both sides.
+constexpr int kWarmupPairs = 5;
 
-// Runs JavaLoops on the JDK's interpreter; the nanoseconds of each repetition
-// (empty when java could not be run). No shell: the arguments go as they are.
-std::vector<double> JavaTimes(const char* loop, int rounds, int repetitions)
-{
-    std::string roundsText = std::to_string(rounds), repetitionsText = std::to_string(repetitions);
-    std::vector<const char*> argv = {JAVA_EXE,  "-Xint", "-cp", JAVA_LOOPS_DIR, "JavaLoops", loop,
-                                     roundsText.c_str(), repetitionsText.c_str(), nullptr};
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, JAVA_EXE, &actions, nullptr, const_cast<char* const*>(argv.data()), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    if (rc == 0) {
-        char buffer[256];
-        ssize_t n;
-        while ((n = read(out[0], buffer, sizeof buffer)) > 0)
-            text.append(buffer, static_cast<size_t>(n));
+struct ComparisonOptions {
+    int pairs = 30;         // timed pairs a loop (--pairs=N)
+    bool pin = true;        // vm_bench and the JDK on one CPU (--no_pin: not)
+    bool pinCheck = false;  // also the pinned JDK against an unpinned one (--pin_check)
+    bool printRuns = false; // every run's time, warm-ups included (--print_runs)
+};
+
+// The loop on the virtual module, one run at a time.
+class VmSide {
+public:
+    explicit VmSide(const Loop& loop) : image_(LoopImage(loop, loop.rounds)), vm_(host_, clock_)
+    {
+        vm_.LoadImage(image_.data(), image_.size());
     }
-    close(out[0]);
-    int status = 0;
-    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    std::vector<double> times;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        times.push_back(std::stod(text.substr(at, end - at)));
-        at = end + 1;
-    }
-    return times;
-}
-
-// The loop on the virtual module: instructions and the nanoseconds of each repetition.
-std::vector<double> VmTimes(const Loop& loop, int repetitions, uint64_t& instructions)
-{
-    std::vector<uint8_t> image = LoopImage(loop, loop.rounds);
-    QuietHost host;
-    ManualVmClock clock;
-    VmInterpreter vm(host, clock);
-    vm.LoadImage(image.data(), image.size());
-    std::vector<double> times;
-    for (int r = 0; r < repetitions; ++r) {
+    // Nanoseconds of one run to the end (negative: the program failed).
+    double Run()
+    {
         auto start = std::chrono::steady_clock::now();
-        instructions = RunToEnd(vm);
-        times.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+        instructions_ = RunToEnd(vm_);
+        double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        return instructions_ == 0 ? -1 : ns;
     }
-    return times;
+    uint64_t Instructions() const { return instructions_; }
+
+private:
+    std::vector<uint8_t> image_;
+    QuietHost host_;
+    ManualVmClock clock_;
+    VmInterpreter vm_;
+    uint64_t instructions_ = 0;
+};
+
+// A side's runs, each printed as it ends when asked.
+std::function<double()> Logged(const char* loop, const char* side, std::function<double()> run, bool print)
+{
+    if (!print)
+        return run;
+    return [loop, side, run] {
+        double ns = run();
+        std::printf("  %s %s %.2f\n", loop, side, ns / 1e6);
+        return ns;
+    };
 }
 
-// The first repetition of each side warms up (class loading on the JDK, caches
-// on both) and is left out. On a loaded machine the medians move with the
-// load; the fastest runs of each side, taken over five alternations, are
-// the steadier comparison: both are printed.
-void CompareWithJava()
+void PrintPairHeader(const char* a, const char* b)
+{
+    std::printf("%-11s %13s %8s %8s %6s %8s %8s %6s %17s\n", "loop", "instructions", "", "fastest", "", "",
+                "median", "", "pair ratio");
+    std::printf("%-11s %13s %8s %8s %6s %8s %8s %6s %6s %10s\n", "", "", a, b, "ratio", a, b, "ratio", "median",
+                "quartiles");
+}
+
+void PrintPairRow(const char* loop, uint64_t instructions, const PairSummary& s)
+{
+    std::string count = instructions ? std::to_string(instructions) : "";
+    std::printf("%-11s %13s %8.2f %8.2f %6.2f %8.2f %8.2f %6.2f %6.2f %4.2f-%4.2f\n", loop, count.c_str(),
+                s.fastestA / 1e6, s.fastestB / 1e6, s.fastestA / s.fastestB, s.medianA / 1e6, s.medianB / 1e6,
+                s.medianA / s.medianB, s.ratioMedian, s.ratioLow, s.ratioHigh);
+}
+
+// Where vm_bench and the JDK run, in words.
+std::string PinText(const ComparisonOptions& options, const CpuPin& pin)
+{
+    if (!options.pin)
+        return "not pinned (--no_pin)";
+    if (!pin.Pinned())
+        return "not pinned: the CPU affinity could not be set (" + pin.Error() + ")";
+    return "vm_bench and the JDK pinned to CPU " + std::to_string(pin.Cpu());
+}
+
+// Each loop's pairs of one side against another, taken in turn, and their figures.
+void ComparePairs(const std::vector<Loop>& loops, const char* nameA, const char* nameB,
+                  const std::function<double(size_t loop)>& a, const std::function<double(size_t loop)>& b,
+                  const ComparisonOptions& options, const std::function<uint64_t(size_t loop)>& instructions)
+{
+    std::vector<PairedRuns> comparisons(loops.size());
+    for (size_t i = 0; i < loops.size(); ++i) {
+        comparisons[i].a = Logged(loops[i].name, nameA, [&a, i] { return a(i); }, options.printRuns);
+        comparisons[i].b = Logged(loops[i].name, nameB, [&b, i] { return b(i); }, options.printRuns);
+    }
+    TakePairs(comparisons, kWarmupPairs, options.pairs);
+    PrintPairHeader(nameA, nameB);
+    for (size_t i = 0; i < loops.size(); ++i)
+        if (comparisons[i].failed)
+            std::printf("%-11s failed to run\n", loops[i].name);
+        else
+            PrintPairRow(loops[i].name, instructions(i), PairSummary(comparisons[i]));
+}
+
+// The JDK's own threads share the pinned CPU with its timed runs: the pinned
+// JDK against one spawned with the CPUs vm_bench had before, in pairs as above.
+void ComparePinnedJava(const std::vector<Loop>& loops, CpuPin& pin, JavaLoopsServer& pinned,
+                       const ComparisonOptions& options)
+{
+    if (!pin.Pinned()) {
+        std::printf("\nNo pinned JDK to check (not pinned).\n");
+        return;
+    }
+    JavaLoopsServer unpinned;
+    bool started = pin.Unpin() && unpinned.Start(JAVA_EXE, JAVA_LOOPS_DIR);
+    pin.Repin();
+    std::printf("\nThe pinned JDK against an unpinned one (%s), pairs as above. Times in ms.\n",
+                started ? "started" : "could not be started");
+    auto run = [&loops](JavaLoopsServer& java) {
+        return [&loops, &java](size_t i) { return java.Run(loops[i].name, loops[i].rounds); };
+    };
+    ComparePairs(loops, "pinned", "free", run(pinned), run(unpinned), options, [](size_t) { return 0; });
+}
+
+void CompareWithJava(const ComparisonOptions& options)
 {
     if (access(JAVA_EXE, X_OK) != 0) {
         std::printf("\njava -Xint baseline: %s not found, no ratio\n", JAVA_EXE);
         return;
     }
-    constexpr int kTurns = 5, kRepetitions = 5;
-    std::printf("\nAgainst java -Xint, same instructions, same run (%d alternations, %d timed runs each side):\n",
-                kTurns, kTurns * (kRepetitions - 1));
-    std::printf("%-12s %14s %10s %10s %7s %12s %12s %7s\n", "loop", "instructions", "vm ms", "java ms", "ratio",
-                "vm ms med", "java ms med", "ratio");
-    for (Loop (*make)() : {Arithmetic, Array, Calls}) {
-        Loop loop = make();
-        std::vector<double> vm, java;
-        uint64_t instructions = 0;
-        bool failed = false;
-        for (int turn = 0; turn < kTurns && !failed; ++turn) {
-            std::vector<double> j = JavaTimes(loop.name, loop.rounds, kRepetitions);
-            std::vector<double> v = VmTimes(loop, kRepetitions, instructions);
-            failed = j.size() != static_cast<size_t>(kRepetitions) || instructions == 0;
-            if (!failed) {
-                java.insert(java.end(), j.begin() + 1, j.end());
-                vm.insert(vm.end(), v.begin() + 1, v.end());
-            }
-        }
-        if (failed) {
-            std::printf("%-12s failed to run\n", loop.name);
-            continue;
-        }
-        double vmBest = *std::min_element(vm.begin(), vm.end()) / 1e6;
-        double javaBest = *std::min_element(java.begin(), java.end()) / 1e6;
-        double vmMedian = Median(vm) / 1e6, javaMedian = Median(java) / 1e6;
-        std::printf("%-12s %14llu %10.2f %10.2f %7.2f %12.2f %12.2f %7.2f\n", loop.name,
-                    static_cast<unsigned long long>(instructions), vmBest, javaBest, vmBest / javaBest, vmMedian,
-                    javaMedian, vmMedian / javaMedian);
-    }
+    std::signal(SIGPIPE, SIG_IGN);  // a JDK that died shows as a failed run, not as our end
+    CpuPin pin;
+    if (options.pin)
+        pin.Pin();
+    JavaLoopsServer java;
+    bool started = java.Start(JAVA_EXE, JAVA_LOOPS_DIR);
+    std::printf("\nAgainst java -Xint (one JDK kept loaded%s), same instructions, same run: %d pairs a loop of one "
+                "run each side after %d warm-up pairs, the loops in turn, each side first in every other pair; %s.\n",
+                started ? "" : ", which could not be started", options.pairs, kWarmupPairs,
+                PinText(options, pin).c_str());
+    std::printf("Headline: the pair ratio, the median of the pairs' ratios vm / java, with its quartiles (below 1: "
+                "the module is faster). Times in ms.\n");
+    std::vector<Loop> loops = {Arithmetic(), Array(), Calls()};
+    std::vector<std::unique_ptr<VmSide>> vms;
+    for (const Loop& loop : loops)
+        vms.push_back(std::make_unique<VmSide>(loop));
+    ComparePairs(
+        loops, "vm", "java", [&vms](size_t i) { return vms[i]->Run(); },
+        [&](size_t i) { return java.Run(loops[i].name, loops[i].rounds); }, options,
+        [&vms](size_t i) { return vms[i]->Instructions(); });
+    if (options.pinCheck)
+        ComparePinnedJava(loops, pin, java, options);
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
+// Takes the flag out of the arguments Google Benchmark reads; whether it was there.
+bool TakeFlag(int& argc, char** argv, const char* flag)
 {
-    // --no_java leaves the baseline out (when only the benchmarks are wanted).
-    bool java = true;
+    bool found = false;
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--no_java") == 0) {
-            java = false;
+        if (std::strcmp(argv[i], flag) == 0) {
+            found = true;
             std::copy(argv + i + 1, argv + argc, argv + i);
             --argc;
             --i;
         }
+    return found;
+}
+
+// Takes "flag=N" out of the arguments; N, or the fallback when it is absent or not a count above 0.
+int TakeCount(int& argc, char** argv, const char* flag, int fallback)
+{
+    size_t length = std::strlen(flag);
+    int value = fallback;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], flag, length) == 0 && argv[i][length] == '=') {
+            int n = std::atoi(argv[i] + length + 1);
+            value = n > 0 ? n : fallback;
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            --i;
+        }
+    return value;
+}
+
+int main(int argc, char** argv)
+{
+    // --no_java leaves the baseline out (when only the benchmarks are wanted).
+    bool java = !TakeFlag(argc, argv, "--no_java");
+    ComparisonOptions options;
+    options.pin = !TakeFlag(argc, argv, "--no_pin");
+    options.pinCheck = TakeFlag(argc, argv, "--pin_check");
+    options.printRuns = TakeFlag(argc, argv, "--print_runs");
+    options.pairs = TakeCount(argc, argv, "--pairs", options.pairs);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (java)
-        CompareWithJava();
+        CompareWithJava(options);
     return 0;
 }
