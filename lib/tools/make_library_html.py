@@ -122,7 +122,11 @@ def main():
                "<code>(c &amp; 0xFF)</code>), and there is no <code>long</code>, <code>float</code>, "
                "<code>double</code>, interface call or garbage collector: memory a program allocates "
                "is reclaimed only when the module is reset, so allocate once and reuse (string "
-               "concatenation with <code>+</code> allocates). The entry point is "
+               "concatenation with <code>+</code> allocates). Arrays do not know their element "
+               "type: a store into an array seen through a wider type (an <code>Object[]</code> "
+               "that is a <code>String[]</code>) is not checked, there is no "
+               "<code>ArrayStoreException</code>, and an element of the wrong class read back "
+               "gives wrong results, so keep such arrays to their own element class. The entry point is "
                "<code>public static void main()</code>, without arguments.</p>\n")
     pkgs = []
     for (pkg, _, _, _), _ in classes:

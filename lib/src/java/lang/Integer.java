@@ -138,7 +138,8 @@ public final class Integer {
      * @param s the text: an optional '-' or '+', then digits
      * @return the number
      * @throws NumberFormatException when s is null, empty, holds anything
-     *         else or the number is out of range
+     *         else or the number is out of range; its message is s itself
+     *         (null for null), not the JDK's "For input string" text
      */
     public static int parseInt(String s) {
         return parseInt(s, 10);
@@ -151,7 +152,8 @@ public final class Integer {
      * @param radix 2 to 36
      * @return the number
      * @throws NumberFormatException when s is null, empty, holds anything
-     *         else, the base is out of range or the number is out of range
+     *         else, the base is out of range or the number is out of range;
+     *         its message is s itself (null for null or a base out of range)
      */
     public static int parseInt(String s, int radix) {
         if (s == null || radix < 2 || radix > 36)
