@@ -43,9 +43,13 @@ public final class Character {
         return c >= 'A' && c <= 'Z';
     }
 
-    /** @param c a character @return true for blank, tab, line feed, carriage return, form feed and vertical tab */
+    /**
+     * @param c a character
+     * @return true for blank, tab, line feed, vertical tab, form feed,
+     *         carriage return and the separators 28 to 31, as in Java
+     */
     public static boolean isWhitespace(char c) {
-        return c == ' ' || (c >= 9 && c <= 13);
+        return c == ' ' || (c >= 9 && c <= 13) || (c >= 28 && c <= 31);
     }
 
     /** @param c a character @return its capital for 'a' to 'z', otherwise c */

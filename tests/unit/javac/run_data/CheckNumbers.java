@@ -74,6 +74,11 @@ public class CheckNumbers {
         }
         for (int d = -1; d <= 36; d += 5)
             Check.show("forDigit " + d, (int) Character.forDigit(d, 36));
+        System.out.print("whitespace:");
+        for (int i = 0; i < 128; i++)
+            if (Character.isWhitespace((char) i))
+                System.out.print(" " + i);
+        System.out.println();
     }
 
     public static void main() {
