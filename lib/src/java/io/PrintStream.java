@@ -6,8 +6,10 @@ import vorla.core.CPU;
  * Text output to the IDE's terminal window (the stream behind
  * {@link java.lang.System#out}). Every print goes out through
  * {@link CPU#message(char[], int)} in pieces of at most 32 characters and
- * allocates nothing, so a program can print in an endless loop. A line ends
- * with one line feed (character 10).
+ * allocates nothing, so a program can print in an endless loop; only
+ * printing an object costs what its toString() allocates (an Integer's
+ * makes a new string each time: print its intValue() in a loop). A line
+ * ends with one line feed (character 10).
  */
 public class PrintStream {
     private static final int CHUNK = 32;
@@ -90,7 +92,7 @@ public class PrintStream {
     }
 
     /**
-     * Prints obj.toString(), or "null".
+     * Prints obj.toString(), or "null"; takes the heap that toString() takes.
      *
      * @param obj any object, may be null
      */
