@@ -33,3 +33,8 @@ int CliExitCodeFor(int category, int number)
     }
     return kExitError;
 }
+
+int CliExitCodeForLink(int category, int number)
+{
+    return category == ecIDE && number == 17 ? kExitError : kExitBuildFailed;
+}

@@ -24,6 +24,9 @@ const std::vector<CliExitRow>& CliExitTable();
 
 // The exit code for an error report of the catalogue that the command did not place itself.
 int CliExitCodeFor(int category, int number);
+// The exit code for an error of a link that writes its outputs: an output
+// that cannot be written (IDE 17) is no failed link.
+int CliExitCodeForLink(int category, int number);
 
 // Ends a command: main prints "corvane COMMAND: what()" (and the usage line
 // for kExitUsage) and exits with code.

@@ -48,7 +48,7 @@ int RunLink(const std::vector<std::string>& args)
     try {
         program = LinkAndWriteOutputs(settings, {output, cwd});
     } catch (const EError& e) {
-        throw CliFailure(kExitBuildFailed, e.ReportText());
+        throw CliFailure(CliExitCodeForLink(e.Category(), e.Number()), e.ReportText());
     }
     const CTOVLinker& linker = *program.linker;
     // Each static field takes one 2-byte slot: the byte count is the header's (and tov.out's).

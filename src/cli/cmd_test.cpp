@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/eerror.h"
 #include "app/options.h"
 #include "cli_command.h"
 #include "cli_device.h"
@@ -48,6 +49,11 @@ int RunTest(const std::vector<std::string>& args)
         std::string error;
         if (!CompileWithJavac(fs::absolute(given).string(), setup.classPath, error, options.Has("--resident-compiler")))
             throw CliFailure(kExitBuildFailed, error);
+    } else {
+        // A compiled class is found as `corvane link` finds it: beside it
+        // (or in the current folder for a class name), then along the class
+        // path, then in the class library.
+        setup.classPath = LinkSearchPath(target.folder, setup.classPath, CliClassLibrary());
     }
     setup.testFile = target.className;
     outputName = target.imagePath;
@@ -61,12 +67,15 @@ int RunTest(const std::vector<std::string>& args)
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
     };
-    bool linkFailed = false;
+    int linkFailure = kExitSuccess;
     auto link = [&](const std::string& mainClass, const std::string& classPath, const std::string&) {
         try {
             return LinkAndWriteOutputs(MakeLinkSettings(mainClass, classPath), {outputName, ""});
+        } catch (const EError& e) {
+            linkFailure = CliExitCodeForLink(e.Category(), e.Number());
+            throw;
         } catch (...) {
-            linkFailed = true;
+            linkFailure = kExitBuildFailed;
             throw;
         }
     };
@@ -80,8 +89,8 @@ int RunTest(const std::vector<std::string>& args)
         break;
     }
     // The failure has been reported as an error line; its key tells which kind it was.
-    if (linkFailed)
-        return kExitBuildFailed;
+    if (linkFailure != kExitSuccess)
+        return linkFailure;
     if (outcome.error) {
         // The report does not say where the module was looked for.
         if (outcome.stage == SessionOutcome::Stage::Connect)

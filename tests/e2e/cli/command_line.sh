@@ -78,6 +78,12 @@ check 0 "semi;dir/$(basename "$hello" .java).tov" link "semi;dir/$(basename "$he
 mkdir -p cp/Gone.class
 check 3 "cp/Gone.class (a folder, not a file)" link Gone --classpath cp
 
+# An image that cannot be written is named with the reason, and is no failed link.
+check 6 "Unable to open file for writing \`folder.tov' (21, Is a directory)" link Throws --classpath "$classes;$classlib" --output folder.tov
+mkdir Throws.tov
+check 6 "Unable to open file for writing \`$work/Throws.tov' (21, Is a directory)" test Throws --classpath "$classes;$classlib" --port virtual
+rmdir Throws.tov
+
 # Test mode of a source file, as README shows it: compiled, linked and run; the
 # image beside the class, no file named after the class in the current folder.
 mkdir -p src
@@ -86,6 +92,15 @@ check 0 "" test "src/$(basename "$hello")" --port virtual --timeout 60
 name=$(basename "$hello" .java)
 [ -f ZORV.out ] && [ -f "src/$name.class" ] && [ -f "src/$name.tov" ] && [ ! -e "$name" ] || {
     echo "FAIL: test of a source file left:"; ls -R; failures=$((failures + 1)); }
+
+# Test mode of a compiled class with no class path: found beside it (by its
+# file) or in the current folder (by its name), the class library after it.
+rm -f "src/$name.tov"
+check 0 "Hello, World!" test "src/$name.class" --port virtual --timeout 60
+[ -f "src/$name.tov" ] || { echo "FAIL: no image beside src/$name.class"; failures=$((failures + 1)); }
+pushd src >/dev/null
+check 0 "Hello, World!" test "$name" --port virtual --timeout 60
+popd >/dev/null
 
 (( failures == 0 )) || { echo "$failures case(s) failed"; exit 1; }
 echo "command line: every case as expected"
