@@ -16,6 +16,7 @@
 #include "device/test_mode.h"
 #include "teditor_form.h"
 #include "tfirst_paint_probe.h"
+#include "tfont_config_warm_up.h"
 #include "tstartup_port_scan.h"
 #include "timage_format_warm_up.h"
 #include "platform/app_dir.h"
@@ -45,6 +46,7 @@ std::unique_ptr<QSettingsStore> OpenSettingsStore()
 int RunIde(int argc, char** argv)
 {
     const qint64 startMark = TFirstPaintProbe::NowMs();
+    const TFontConfigWarmUp fontConfig;
     // The serial devices: the default known-port list (a first start) and the
     // numbering of new devices need them; their enumeration runs beside the
     // start of the application and the windows.
