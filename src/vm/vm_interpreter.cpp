@@ -69,7 +69,7 @@ bool VmInterpreter::StartProgram()
     if (stackBase_ < imageSize_)
         stackBase_ = static_cast<uint16_t>((imageSize_ + tov::kStackAlignment - 1) / tov::kStackAlignment *
                                            tov::kStackAlignment);
-    if (static_cast<uint32_t>(stackBase_) + 64 > staticsBase_)
+    if (static_cast<uint32_t>(stackBase_) + tov::kMinStackRoom > staticsBase_)
         return false;  // no room for a stack
     stackEnd_ = static_cast<uint16_t>(std::min<uint32_t>(stackBase_ + kMaxStackBytes, staticsBase_));
     stackLimit_ = static_cast<uint16_t>(stackEnd_ - kStackReserve);

@@ -326,6 +326,9 @@ const ErrorRow kCatalogue[] = {
     {ecIDE, 64, "The chart library could not be loaded (%s).",
      "The Plotter and the Pins window's strip chart draw with a library of their own that lies beside the IDE's program and is loaded the first time a chart is shown. It is missing, it or the Qt Charts library it needs could not be loaded, or it belongs to another version of the IDE.",
      "Install the IDE again, with the packages it depends on (Qt Charts among them)."},
+    {ecIDE, 65, "Binary too long for the Corvane to run it (%d bytes leave no room for the stack in its %d bytes of memory).",
+     "The Corvane keeps the stack, the objects a program creates and the static fields in the memory behind the program image. This image leaves too little of it for the program to start.",
+     "Reduce the size of your program."},
     {ecLast, 0, "", "", ""},
 };
 

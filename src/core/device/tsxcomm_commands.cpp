@@ -15,6 +15,21 @@ namespace {
 int LE16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 int BE16(const uint8_t* p) { return (p[0] << 8) | p[1]; }
 
+// Whether the module can start the image: its stack begins at the header's stack
+// base (or right behind the image, where that base lies inside it) and needs
+// kMinStackRoom bytes below the statics, which end one byte short of the memory's end.
+bool LeavesRoomForStack(const uint8_t* image, size_t size, size_t memory)
+{
+    if (size < static_cast<size_t>(tov::kHeaderSize))
+        return true;  // not an image the module would start anyway
+    const long long end = static_cast<long long>(size);
+    long long stackBase = BE16(image + tov::kStackBaseAt);
+    if (stackBase < end)
+        stackBase = (end + tov::kStackAlignment - 1) / tov::kStackAlignment * tov::kStackAlignment;
+    const long long staticsBase = static_cast<long long>(memory) - 1 - image[tov::kStaticBytesAt];
+    return stackBase + tov::kMinStackRoom <= staticsBase;
+}
+
 } // namespace
 
 void TSXComm::SendCommand(uint8_t code)
@@ -206,6 +221,11 @@ void TSXComm::DownloadTovFile(uint8_t* image, size_t size, bool debug)
     const size_t memory = config.totalMemory == 0 ? 0x10000 : static_cast<size_t>(config.totalMemory);
     if (size > memory)
         throw EError(ecIDE, 58, static_cast<int>(size), static_cast<int>(memory));
+    // Behind the image the module keeps the stack, then the heap and the
+    // statics at the top of its memory. An image that leaves no room for a
+    // stack is taken but never started, and the module says nothing of it.
+    if (!LeavesRoomForStack(image, size, memory))
+        throw EError(ecIDE, 65, static_cast<int>(size), static_cast<int>(memory));
     SendSimpleCommand(kComLoad);
     if (size > 0)
         image[tov::kRunMarkAt] = debug ? tov::kDebugMark : tov::kRunMark;

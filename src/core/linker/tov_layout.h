@@ -32,6 +32,7 @@ inline constexpr int kPageSize = 256;
 inline constexpr int kMinPages = 20;
 // The stack base is the image size rounded up to the next multiple of this, past the size.
 inline constexpr int kStackAlignment = 16;
+inline constexpr int kMinStackRoom = 64;  // the least stack, below the statics, the module starts a program with
 
 // --- Class record: a head, then one method record per method-table entry ---
 inline constexpr int kClassSuperAt = 0;       // 2 bytes: superclass record; kNoSuperClass for none

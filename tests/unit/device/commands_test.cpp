@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "linker/linker_debug_map.h"
+#include "linker/tov_layout.h"
 #include "device_test_support.h"
 
 namespace {
@@ -243,6 +244,8 @@ TEST_F(CommandsTest, HundredByteImageGoesOutInSevenBlocks)
     Bytes image(100);
     for (size_t i = 0; i < image.size(); i++)
         image[i] = static_cast<uint8_t>(i + 0x70);  // covers 7D and 7E
+    image[tov::kStackBaseAt] = 0;  // a stack right behind the image, as the linker places it
+    image[tov::kStackBaseAt + 1] = 112;
     comm.DownloadTovFile(image.data(), image.size(), false);
 
     EXPECT_EQ(image[0], 0xA4);
@@ -272,6 +275,8 @@ struct FitCase {
     const char* name;
     int memory;   // as the configuration reply gives it (0: 64 KB)
     size_t size;  // of the image
+    int stackBase;    // in the image header
+    int staticBytes;  // in the image header
     int error;    // 0: downloaded
 };
 
@@ -279,32 +284,45 @@ void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class ImageFitTest : public DeviceTest, public ::testing::WithParamInterface<FitCase> {};
 
-// The image is measured against the memory the module reports before any block goes out.
-TEST_P(ImageFitTest, ImageLargerThanTheModuleMemoryIsRefusedBeforeTheFirstBlock)
+// The image, and behind it the stack the module needs to start it, are measured against the
+// memory the module reports before any block goes out.
+TEST_P(ImageFitTest, ImageTheModuleCannotHoldOrStartIsRefusedBeforeTheFirstBlock)
 {
     const FitCase& c = GetParam();
     LoaderScript loader{port, {}, {}, false, false, c.memory};
     port.Line(1).onWrite = [&](uint8_t b) { loader(b); };
     Bytes image(c.size, 0x11);
+    image[tov::kStackBaseAt] = static_cast<uint8_t>(c.stackBase >> 8);
+    image[tov::kStackBaseAt + 1] = static_cast<uint8_t>(c.stackBase);
+    image[tov::kStaticBytesAt] = static_cast<uint8_t>(c.staticBytes);
+    const std::string sizes = std::to_string(c.size) + " bytes";
+    const std::string memory = std::to_string(c.memory ? c.memory : 65536) + " bytes";
     try {
         comm.DownloadTovFile(image.data(), image.size(), false);
         EXPECT_EQ(c.error, 0);
         EXPECT_EQ(loader.blocks.size(), (c.size + 15) / 16);
     } catch (const EError& e) {
         EXPECT_EQ(e.Number(), c.error);
-        EXPECT_EQ(e.Message(), "Binary too long for the Corvane (" + std::to_string(c.size) +
-                                   " bytes; its memory holds " + std::to_string(c.memory ? c.memory : 65536) +
-                                   " bytes).");
+        if (c.error == 58)
+            EXPECT_EQ(e.Message(), "Binary too long for the Corvane (" + sizes + "; its memory holds " + memory + ").");
+        else
+            EXPECT_EQ(e.Message(), "Binary too long for the Corvane to run it (" + sizes +
+                                       " leave no room for the stack in its " + memory + " of memory).");
         EXPECT_EQ(port.Written(), (Bytes{kComQueryConfig}));
         EXPECT_EQ(image[0], 0x11) << "the image is left as it was";
     }
 }
 
+// With 15 static bytes the statics begin at 32752 on the 32 KB module, so a stack may begin at 32688 at the latest.
 INSTANTIATE_TEST_SUITE_P(Sizes, ImageFitTest,
-                         ::testing::Values(FitCase{"FillsTheMemory", 32768, 32768, 0},
-                                           FitCase{"OneByteTooMany", 32768, 32769, 58},
-                                           FitCase{"FiftyThreeKilobytes", 32768, 53 * 1024, 58},
-                                           FitCase{"SixtyFourKilobyteModule", 0, 53 * 1024, 0}),
+                         ::testing::Values(FitCase{"FillsTheMemory", 32768, 32768, 32768, 2, 65},
+                                           FitCase{"OneByteTooMany", 32768, 32769, 0, 2, 58},
+                                           FitCase{"FiftyThreeKilobytes", 32768, 53 * 1024, 0, 2, 58},
+                                           FitCase{"SixtyFourKilobyteModule", 0, 53 * 1024, 54288, 2, 0},
+                                           FitCase{"LeavesTheLeastStack", 32768, 30000, 32688, 15, 0},
+                                           FitCase{"StackOneByteShort", 32768, 30000, 32689, 15, 65},
+                                           FitCase{"StackBaseInsideTheImage", 32768, 32689, 20, 15, 65},
+                                           FitCase{"StackBehindTheImage", 32768, 32688, 20, 15, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandsTest, CancelStopsTheDownloadWithinOneBlock)
