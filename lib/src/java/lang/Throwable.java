@@ -76,13 +76,14 @@ public class Throwable {
     }
 
     /**
-     * The message, or "Throwable" when there is none (the module keeps no
-     * class names at run time).
+     * The message, as getMessage() gives it, or "Throwable" when there is
+     * none (the module keeps no class names at run time).
      *
      * @return a text for this throwable
      */
     public String toString() {
-        return message != null ? message : "Throwable";
+        String m = getMessage();
+        return m != null ? m : "Throwable";
     }
 
     /**
