@@ -376,14 +376,17 @@ public final class String {
     }
 
     /**
-     * A hash of the text: the sum of s[i]·31^(n-1-i), in the module's 16-bit arithmetic.
+     * A hash of the text: the sum of s[i]·31^(n-1-i) over the character
+     * codes 0 to 255, in the module's 16-bit arithmetic (the low 16 bits of
+     * the JDK's hash of the same text).
      *
      * @return the hash
      */
     public int hashCode() {
         int h = 0;
+        // Codes 128 to 255 read as negative bytes: hash the codes.
         for (int i = 0; i < length; i++)
-            h = 31 * h + value[i];
+            h = 31 * h + (value[i] & 0xFF);
         return h;
     }
 

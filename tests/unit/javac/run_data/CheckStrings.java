@@ -68,6 +68,11 @@ public class CheckStrings {
         Check.show("endsWith empty", s.endsWith(""));
         Check.show("hashCode short", "ab".hashCode());
         Check.show("hashCode empty", "".hashCode());
+        // The module's 16-bit hash is the low 16 bits of the JDK's, characters above 127 included.
+        String long1 = "the quick brown fox";
+        String high = new String(new char[] {(char) 0xE9, 'a', (char) 0xFF, (char) 0x80});
+        Check.show("hashCode low bits", (long1.hashCode() & 0x7FFF) + " " + ((long1.hashCode() >> 15) & 1));
+        Check.show("hashCode high chars", (high.hashCode() & 0x7FFF) + " " + ((high.hashCode() >> 15) & 1));
         char[] chars = {'a', 'b', 'c', 'd'};
         Check.show("new String(chars)", new String(chars));
         Check.show("new String(chars,1,2)", new String(chars, 1, 2));
