@@ -40,6 +40,8 @@
 #   application object, 1 ms settings and port map, 6.7 ms more building
 #   the window and its document (menus, tool bars, docks, the highlighted
 #   editor's fonts) and 6.7 ms more showing and painting it.
+# The fourth round and later: bench/ide/README.md; to compare two builds use
+# startup_ab.sh, which interleaves them.
 set -euo pipefail
 BIN=${1:?bin folder}
 RUNS=${2:-10}
