@@ -182,6 +182,9 @@ private:
     // The image address of the first code of first's line inside a finally block, where
     // every path into the block passes; -1 when the line's first entry serves already.
     int FinallyPositionOfLine(const CJavaClass& cls, int methodIndex, const LineNumberEntry& first) const;
+    // The image address of the loop test that first's line jumps to at its start (a loop
+    // whose condition lies at its bottom, written on that line); -1 when the line begins otherwise.
+    int LoopTestOfLine(const CJavaClass& cls, int methodIndex, const LineNumberEntry& first) const;
     int IndexOf(const CJavaClass* cls) const;
 
     LinkSettings settings_;

@@ -4,6 +4,7 @@
 
 #include "app/eerror.h"
 #include "app/status.h"
+#include "classfile/java_opcodes.h"
 #include "linker/ctov_linker.h"
 #include "linker/instruction_walk.h"
 
@@ -201,9 +202,41 @@ LinePosition CTOVLinker::ImagePositionOfLine(const std::string& sourcePath, int 
     // On a catch line the first entry is the try body's jump over the handler, reached
     // only when nothing was thrown; a breakpoint there is meant for the caught exception.
     const int handler = CatchHandlerOfLine(*cls, methodIndex, *entry);
-    if (handler >= 0)
+    if (handler >= 0) {
         result.pc = handler;
+        return result;
+    }
+    // A loop tested at its bottom begins its line with the jump to that test, run once; the
+    // breakpoint belongs on the test, which every turn runs.
+    const int test = LoopTestOfLine(*cls, methodIndex, *entry);
+    if (test >= 0)
+        result.pc = test;
     return result;
+}
+
+int CTOVLinker::LoopTestOfLine(const CJavaClass& cls, int methodIndex, const LineNumberEntry& first) const
+{
+    const MethodInfo& method = cls.Method(methodIndex);
+    const int base = method.imageOffset + PrologueBytes(cls, methodIndex);
+    auto javaPc = [&](const LineNumberEntry& e) { return e.startPc == 0 ? 0 : method.imageOffset + e.startPc - base; };
+    const int at = javaPc(first);
+    const std::vector<uint8_t>& code = method.code;
+    if (at < 0 || static_cast<size_t>(at) + 3 > code.size())
+        return -1;
+    int target = 0;
+    if (code[at] == op_goto) {
+        target = at + static_cast<int16_t>(code[at + 1] << 8 | code[at + 2]);
+    } else if (code[at] == op_goto_w && static_cast<size_t>(at) + 5 <= code.size()) {
+        target = at + static_cast<int32_t>(static_cast<uint32_t>(code[at + 1]) << 24 | code[at + 2] << 16 |
+                                           code[at + 3] << 8 | code[at + 4]);
+    } else {
+        return -1;
+    }
+    // Only a jump to code that begins another part of this same line: nothing runs between.
+    for (const LineNumberEntry& e : method.lineNumbers)
+        if (&e != &first && e.line == first.line && javaPc(e) == target)
+            return base + target;
+    return -1;
 }
 
 int CTOVLinker::FinallyPositionOfLine(const CJavaClass& cls, int methodIndex, const LineNumberEntry& first) const

@@ -224,6 +224,28 @@ TEST_F(Walk, BreakpointsOnAFinallyBlockStopOnEveryPathThroughIt)
     EXPECT_EQ(stops, expected);
 }
 
+// A breakpoint on a loop's line whose condition is tested at the loop's bottom stops at each
+// test, the last (false) one included, rather than once at the jump that enters the loop.
+TEST_F(Walk, ABreakpointOnALoopConditionStopsAtEachTest)
+{
+    Start("Looper");
+    Break("Looper", 7);   // while (i < n) {
+    Break("Looper", 16);  // i < n; of a for over three lines
+    std::vector<std::string> stops;
+    for (int n = 0; n < 12; ++n) {
+        debug.Run();
+        session.Serve(10000);
+        if (session.Link().ProgramEnded)
+            break;
+        View();
+        const std::string i = view.ValueText("i");
+        stops.push_back(Place() + " " + i.substr(0, i.find(" 0x")));
+    }
+    EXPECT_EQ(stops, (std::vector<std::string>{"Looper:7 int i = 0", "Looper:7 int i = 1", "Looper:7 int i = 2",
+                                               "Looper:7 int i = 3", "Looper:16 int i = 0", "Looper:16 int i = 1",
+                                               "Looper:16 int i = 2", "Looper:16 int i = 3"}));
+}
+
 // Step Over runs each call of a line, static initialisers of main's first line included,
 // and stops only when the line is left.
 TEST_F(Walk, StepOverALineWithSeveralCallsStopsOnTheNextLine)

@@ -1,4 +1,6 @@
 // The debug map: image pcs to source lines, source lines to breakable lines and image positions, records to methods.
+#include <algorithm>
+
 #include "classfile/java_opcodes.h"
 #include "linker_test_support.h"
 
@@ -196,6 +198,42 @@ TEST_F(DebugMap, CatchAndFinallyLinesTakeTheirBreakpointsWhereEveryPathPasses)
             EXPECT_EQ(method.code[javaPc], op_ret);
             break;
         }
+    }
+}
+
+// A loop whose condition is tested at its bottom puts a jump there on the loop's line first:
+// the line's breakpoint goes on the test, which every turn runs, the first one included.
+// A line whose first code is no such jump keeps its first entry.
+TEST_F(DebugMap, ALoopLineTakesItsBreakpointAtTheConditionsTest)
+{
+    struct Case {
+        const char* what;
+        int line;
+        size_t entry;  // which of the line's entries, in pc order
+    };
+    const Case cases[] = {
+        {"a while line", 7, 1},
+        {"a for's initialisation", 15, 0},
+        {"a for's condition on a line of its own", 16, 1},
+        {"a for written on one line", 24, 0},
+        {"a while opening main, behind the initialiser call", 29, 1},
+    };
+    linker = Link("Loops", FixturePath("linker"));
+    const std::string source = FixtureDir("linker") + "/Loops.java";
+    ASSERT_EQ(linker->InitialiserCount(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(linker->BreakableLine(source, c.line), c.line);
+        const LinePosition at = linker->ImagePositionOfLine(source, c.line);
+        EXPECT_EQ(linker->SourcePositionOfPc(at.pc).line, c.line);
+        const MethodInfo& method = at.javaClass->Method(at.methodIndex);
+        std::vector<int> lineEntries;
+        for (const LineNumberEntry& l : method.lineNumbers)
+            if (l.line == c.line)
+                lineEntries.push_back(method.imageOffset + l.startPc);
+        std::sort(lineEntries.begin(), lineEntries.end());
+        ASSERT_GT(lineEntries.size(), c.entry);
+        EXPECT_EQ(at.pc, lineEntries[c.entry]);
     }
 }
 
