@@ -150,11 +150,25 @@ void CDebugController::DownloadBreakpointList()
         session.breakpoints.push_back(static_cast<int>(slots_[i].ImageAddress));
     sentBreakpoints_ = session.breakpoints;
     // The packet holds 128 addresses, the temporary one included.
+    sentHandlers_.clear();
     for (int address : tempHandlers_)
-        if (session.breakpoints.size() + 1 < 128)
+        if (session.breakpoints.size() + 1 < 128) {
             session.breakpoints.push_back(address);
+            sentHandlers_.push_back(address);
+        }
     session.SendBreakpoints(static_cast<int>(TempBreakpoint.ImageAddress));
+    sentTemp_ = static_cast<int>(TempBreakpoint.ImageAddress);
     BreakpointsDirty = false;
+}
+
+bool CDebugController::StaleBreakpointAt(int pc) const
+{
+    if (!Holds(sentBreakpoints_, pc) || Holds(sentHandlers_, pc) || pc == sentTemp_)
+        return false;
+    for (int i = 0; i < count_; ++i)
+        if (static_cast<int>(slots_[i].ImageAddress) == pc)
+            return false;
+    return true;
 }
 
 // --- run control ------------------------------------------------------------
@@ -319,16 +333,37 @@ void CDebugController::RunOverCall(int opcode)
     stepOverRunning_ = true;
 }
 
-bool CDebugController::ContinueStepOver()
+bool CDebugController::ContinueAfterStop()
 {
+    // Only a running step, or a list changed since it was sent, can make a stop not the
+    // one to show; other stops cost no query.
+    if (!stepOverRunning_ && !BreakpointsDirty)
+        return false;
+    TSXComm& link = RequireSession().Link();
+    if (link.ProgramEnded || link.IsRunning()) {
+        EndStepOver();
+        return false;
+    }
+    const TStatusReply status = link.QueryStatus();
+    LastPC = status.pc;
+    if (BreakpointsDirty && StaleBreakpointAt(status.pc)) {
+        // The user took this breakpoint away while the program ran: the program runs on
+        // with the list as it stands now, and a running step's addresses stay armed.
+        ProgramSession& session = RequireSession();
+        session.breakpoints.clear();
+        for (int i = 0; i < count_; ++i)
+            session.breakpoints.push_back(static_cast<int>(slots_[i].ImageAddress));
+        sentBreakpoints_ = session.breakpoints;
+        for (int address : sentHandlers_)
+            session.breakpoints.push_back(address);
+        session.SendBreakpoints(sentTemp_);
+        BreakpointsDirty = false;
+        session.Run();
+        return true;
+    }
     if (!stepOverRunning_)
         return false;
     EndStepOver();
-    TSXComm& link = RequireSession().Link();
-    if (link.ProgramEnded || link.IsRunning())
-        return false;
-    const TStatusReply status = link.QueryStatus();
-    LastPC = status.pc;
     // A breakpoint of the user's ends the step wherever it is; so does a stop that is
     // none of the step's addresses.
     if (Holds(sentBreakpoints_, status.pc) || !Holds(stepAddresses_, status.pc))

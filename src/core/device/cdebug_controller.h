@@ -107,14 +107,15 @@ public:
     // The caller shows the new place with UpdateDebug.
     void StepInto(const std::string& activePath);
     // As StepInto, but a call is run over: the module runs to the address after it
-    // and the result is true; its stop report goes to ContinueStepOver first.
+    // and the result is true; its stop report goes to ContinueAfterStop first.
     bool StepOver(const std::string& activePath, const void* activeDocument);
-    // The module reported a stop while a Step Over ran a call. True: the step goes on
-    // and the module runs again (the address after the call was reached in a deeper
-    // frame of a recursion, or the line goes on to its next call), so nothing is to be
-    // shown yet; false: the step ends here (or no step was running) and the caller shows
-    // the stop with UpdateDebug. Errors end the step.
-    bool ContinueStepOver();
+    // The module reported a stop. True: the module runs again and nothing is to be shown
+    // yet: a Step Over that ran a call goes on (the address after the call was reached in
+    // a deeper frame of a recursion, or the line goes on to its next call), or the stop
+    // came at a breakpoint taken away since the module was sent its list (the list as it
+    // now stands goes out, the step's or Run to Cursor's addresses kept). False: the stop
+    // stands (a Step Over ends here) and the caller shows it with UpdateDebug. Errors end the step.
+    bool ContinueAfterStop();
     // A Step Over runs a call and waits for the module's stop report.
     bool StepOverRunning() const { return stepOverRunning_; }
     // The module reported the end of the program: no line waits to be shown.
@@ -170,4 +171,10 @@ private:
     // The addresses the running Step Over armed, and the user's breakpoints sent with them.
     std::vector<int> stepAddresses_;
     std::vector<int> sentBreakpoints_;
+    // What the module's list held beyond those breakpoints: the handler entries and the
+    // temporary address (0: none), sent again with a list that replaces a stale one.
+    std::vector<int> sentHandlers_;
+    int sentTemp_ = 0;
+    // The stop at pc came from a breakpoint that the module holds but the user took away.
+    bool StaleBreakpointAt(int pc) const;
 };

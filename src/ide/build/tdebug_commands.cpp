@@ -261,10 +261,11 @@ void TDebugCommands::UpdateDebug()
 void TDebugCommands::RefreshDebugDisplay()
 {
     try {
-        // A Step Over that ran a call may go on from this stop: only its last stop shows.
+        // A Step Over that ran a call, or a run that met a breakpoint taken away since,
+        // may go on from this stop: only the last stop shows.
         if (Bind()) {
             Busy busy(stepping_);
-            if (controller_.ContinueStepOver())
+            if (controller_.ContinueAfterStop())
                 return;
         }
         UpdateDebug();

@@ -54,13 +54,13 @@ protected:
             f = f.substr(0, f.size() - 5);
         return f + ":" + std::to_string(p.line);
     }
-    // Serves the module to the step's last stop: a Step Over may go on from a stop, as
-    // the window's display of a stop report lets it.
+    // Serves the module to the last stop: a Step Over, or a stop at a breakpoint taken away
+    // meanwhile, may go on from a stop, as the window's display of a stop report lets it.
     std::string AfterStop()
     {
         do
             session.Serve(10000);
-        while (debug.ContinueStepOver());
+        while (debug.ContinueAfterStop());
         return Place();
     }
     void Break(const std::string& cls, int line) { debug.ToggleBreakpointAt(kDoc, Source(cls), line); }
@@ -244,6 +244,34 @@ TEST_F(Walk, ABreakpointOnALoopConditionStopsAtEachTest)
     EXPECT_EQ(stops, (std::vector<std::string>{"Looper:7 int i = 0", "Looper:7 int i = 1", "Looper:7 int i = 2",
                                                "Looper:7 int i = 3", "Looper:16 int i = 0", "Looper:16 int i = 1",
                                                "Looper:16 int i = 2", "Looper:16 int i = 3"}));
+}
+
+// A breakpoint taken away while the program runs no longer stops it: the module still
+// holds the list it was sent, so a stop there runs on with the list as it now stands,
+// which a breakpoint set meanwhile joins. A Run to Cursor keeps its address meanwhile.
+TEST_F(Walk, ABreakpointTakenAwayWhileRunningNoLongerStops)
+{
+    Start("Looper");
+    Break("Looper", 8);  // i++ in the while loop, three turns
+    ASSERT_EQ(RunToBreak(), "Looper:8");
+    debug.Run();
+    Break("Looper", 8);
+    Break("Looper", 18);  // t = t + i in the for loop, set while running
+    EXPECT_EQ(AfterStop(), "Looper:18");
+    View();
+    EXPECT_EQ(view.ValueText("i"), "int i = 0 0x0000 '..'");
+    EXPECT_EQ(debug.BreakpointCount(), 1);
+
+    debug.ClearBreakpoints();
+    Start("Looper");
+    Break("Looper", 8);
+    ASSERT_EQ(RunToBreak(), "Looper:8");
+    debug.RunToLine(kDoc, Source("Looper"), 24);
+    Break("Looper", 8);
+    EXPECT_EQ(AfterStop(), "Looper:24");
+    debug.Run();
+    session.Serve(10000);
+    EXPECT_TRUE(session.Link().ProgramEnded);
 }
 
 // Step Over runs each call of a line, static initialisers of main's first line included,
