@@ -186,12 +186,21 @@ void CDocumentManager::Save(CDocument& document)
     const std::string chosen = host_.AskSaveName(options_.SaveDialogPath, document.ShortName());
     if (chosen.empty())
         throw EError(ecIDE, 44);
+    RefuseNameOfAnotherTab(document, AbsolutePath(chosen));
     // Named only once the file is there: a failed write leaves "Untitled.java".
     Write(document, AbsolutePath(chosen));
     TakeChosenName(document, chosen);
     if (CDocumentProject* project = document.Project())
         project->SaveProjectFile();
     AddToRecent(document);
+}
+
+void CDocumentManager::RefuseNameOfAnotherTab(const CDocument& document, const std::string& path) const
+{
+    // Exactly the same path: names that differ only in case are other files here.
+    for (const auto& d : documents_)
+        if (d.get() != &document && d->FileName() == path)
+            throw EError(ecIDE, 66, path);
 }
 
 void CDocumentManager::ReportSaveFailure(const EError& error)
@@ -226,6 +235,7 @@ void CDocumentManager::SaveActiveAs()
     // failed write leaves the tab under its old name, still modified, so that
     // nobody takes the new file for saved.
     try {
+        RefuseNameOfAnotherTab(*active, AbsolutePath(chosen));
         Write(*active, AbsolutePath(chosen));
     } catch (const EError& e) {
         ReportSaveFailure(e);

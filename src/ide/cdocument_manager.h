@@ -105,6 +105,10 @@ private:
     std::string TakeChosenName(CDocument& document, const std::string& chosen);
     void Write(CDocument& document, const std::string& path);
     static void ReportSaveFailure(const EError& error);
+    // IDE 66 when another open document has the file path: saving document
+    // there would leave that tab showing text the file no longer holds, and
+    // a later save of that tab would write it back over this one.
+    void RefuseNameOfAnotherTab(const CDocument& document, const std::string& path) const;
 
     CDocumentHost& host_;
     tOptions& options_;

@@ -291,6 +291,50 @@ private slots:
         QVERIFY(!doc.IsModified());
     }
 
+    // A name picked in the save dialog that another open tab has: refused
+    // before anything is written, both tabs as they were; a name that differs
+    // only in case is another file and saves.
+    void nameOfAnotherOpenTabIsRefused_data() { failedWriteUnderANewNameKeepsTheOldName_data(); }
+    void nameOfAnotherOpenTabIsRefused()
+    {
+        QFETCH(bool, untitled);
+        const std::string b = QFileInfo(QString::fromStdString(File("B.java", "class B {}\n"))).absoluteFilePath().toStdString();
+        if (untitled) {
+            manager->Active()->SetModified(true);
+            manager->OpenOrActivate(b);
+            manager->OpenOrActivate(CDocument::kUntitled);
+        } else {
+            manager->OpenOrActivate(b);
+            manager->OpenOrActivate(File("A.java"));
+        }
+        QCOMPARE(manager->Count(), 2);
+        CDocument& doc = *manager->Active();
+        const std::string oldPath = doc.FileName();
+        doc.SetModified(true);
+        host->disk.writes.clear();
+        host->nameAnswers = {b};
+        if (untitled)
+            manager->SaveActive();
+        else
+            manager->SaveActiveAs();
+        QVERIFY(host->disk.writes.empty());
+        QCOMPARE(doc.FileName(), oldPath);
+        QVERIFY(doc.IsModified());
+        QCOMPARE(manager->At(manager->Find(b))->FileName(), b);
+        QCOMPARE(sink->lines.size(), 1);
+        QVERIFY2(sink->lines[0].startsWith(QString("[ Error IDE-0066] `%1' is open in another tab.").arg(QString::fromStdString(b))),
+                 qPrintable(sink->lines[0]));
+
+        const std::string other = QFileInfo(dir->filePath("b.java")).absoluteFilePath().toStdString();
+        host->nameAnswers = {other};
+        if (untitled)
+            manager->SaveActive();
+        else
+            manager->SaveActiveAs();
+        QCOMPARE(host->disk.writes, std::vector<std::string>{other});
+        QCOMPARE(doc.FileName(), other);
+    }
+
     void closingAModifiedDocumentAsks_data()
     {
         QTest::addColumn<int>("answer");

@@ -329,6 +329,9 @@ const ErrorRow kCatalogue[] = {
     {ecIDE, 65, "Binary too long for the Corvane to run it (%d bytes leave no room for the stack in its %d bytes of memory).",
      "The Corvane keeps the stack, the objects a program creates and the static fields in the memory behind the program image. This image leaves too little of it for the program to start.",
      "Reduce the size of your program."},
+    {ecIDE, 66, "`%s' is open in another tab.",
+     "The name chosen in the save dialog is the file of another open tab. Saving this document under it would leave that tab showing text the file no longer holds, and saving that tab later would write its text back over this one.",
+     "Close the other tab first, or choose another name."},
     {ecLast, 0, "", "", ""},
 };
 
