@@ -92,8 +92,10 @@ int RunTest(const std::vector<std::string>& args)
     if (linkFailure != kExitSuccess)
         return linkFailure;
     if (outcome.error) {
-        // The report does not say where the module was looked for.
-        if (outcome.stage == SessionOutcome::Stage::Connect)
+        // The report does not say where the module was looked for; the test
+        // output file (IDE 2) fails before any port is tried.
+        const bool outputFile = outcome.error->Category() == ecIDE && outcome.error->Number() == 2;
+        if (outcome.stage == SessionOutcome::Stage::Connect && !outputFile)
             std::fprintf(stderr, "corvane test: %s\n", device.PortsTried().c_str());
         return CliExitCodeFor(outcome.error->Category(), outcome.error->Number());
     }

@@ -100,6 +100,13 @@ check 0 "Hello, World!" test "src/$name.class" --port virtual --timeout 60
 [ -f "src/$name.tov" ] || { echo "FAIL: no image beside src/$name.class"; failures=$((failures + 1)); }
 pushd src >/dev/null
 check 0 "Hello, World!" test "$name" --port virtual --timeout 60
+# A test output file that cannot be written: named, and no port is said to be tried.
+rm ZORV.out && mkdir ZORV.out
+check 6 "corvane test: [ Error IDE-0002] Unable to open file \`ZORV.out'." test "$name" --port virtual --timeout 60
+if timeout 60 "$corvane" test "$name" --port virtual --timeout 60 2>&1 | grep -q "Port tried"; then
+    echo "FAIL: corvane test names a port tried for a test output file it could not open"; failures=$((failures + 1))
+fi
+rmdir ZORV.out
 popd >/dev/null
 
 (( failures == 0 )) || { echo "$failures case(s) failed"; exit 1; }
