@@ -103,7 +103,8 @@ check 0 "Hello, World!" test "$name" --port virtual --timeout 60
 # A test output file that cannot be written: named, and no port is said to be tried.
 rm ZORV.out && mkdir ZORV.out
 check 6 "corvane test: [ Error IDE-0002] Unable to open file \`ZORV.out'." test "$name" --port virtual --timeout 60
-if timeout 60 "$corvane" test "$name" --port virtual --timeout 60 2>&1 | grep -q "Port tried"; then
+out=$(timeout 60 "$corvane" test "$name" --port virtual --timeout 60 2>&1)
+if grep -q "Port tried" <<<"$out"; then
     echo "FAIL: corvane test names a port tried for a test output file it could not open"; failures=$((failures + 1))
 fi
 rmdir ZORV.out
