@@ -211,16 +211,17 @@ BENCHMARK(BM_VirtualPortEchoPerByte)->Arg(1)->Arg(16)->Arg(512)->UseRealTime();
 
 // ---- The baseline: the same loops on `java -Xint`, in this run, run by run in turn ----
 
-// Whole stretches of about a second can run a third or more slower for every
-// process on a shared host, so the two sides take turns run by run: each pair
-// of runs lies within some tens of milliseconds, and the median of the pairs'
-// ratios is the figure such stretches move least. The warm-up pairs cover the
-// JDK's class loading, its interpreter's first runs of each method and the
-// caches of both sides.
+// Whole stretches of about a second can run a third or more slower on a
+// shared host, so the two sides take turns run by run: each pair of runs lies
+// within some tens of milliseconds, and the median of the pairs' ratios is the
+// figure such stretches move least. The warm-up rounds cover the first run of
+// the module (two to three times its later ones) with room; the JDK's first
+// runs are no slower than its later ones (the class is loaded at its start and
+// nothing is compiled under -Xint).
 constexpr int kWarmupPairs = 5;
 
 struct ComparisonOptions {
-    int pairs = 30;         // timed pairs a loop (--pairs=N)
+    int pairs = 60;         // timed pairs a loop (--pairs=N)
     bool pin = true;        // vm_bench and the JDK on one CPU (--no_pin: not)
     bool pinCheck = false;  // also the pinned JDK against an unpinned one (--pin_check)
     bool printRuns = false; // every run's time, warm-ups included (--print_runs)
@@ -289,10 +290,38 @@ std::string PinText(const ComparisonOptions& options, const CpuPin& pin)
     return "vm_bench and the JDK pinned to CPU " + std::to_string(pin.Cpu());
 }
 
+// Slow stretches slow the module more than the JDK (README.md), so a run that
+// spent much of its time in one reads high. The module's own runs show it: in
+// undisturbed runs its median lies within 15% of its fastest run, in
+// disturbed ones 20 to 70% above it.
+constexpr double kDisturbedMedian = 1.2;
+
+void NoteDisturbedRun(const std::vector<Loop>& loops, const std::vector<PairedRuns>& comparisons)
+{
+    std::string slow;
+    for (size_t i = 0; i < loops.size(); ++i) {
+        if (comparisons[i].failed)
+            continue;
+        PairSummary s(comparisons[i]);
+        if (s.medianA > kDisturbedMedian * s.fastestA) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%s%.2f (%s)", slow.empty() ? "" : ", ", s.medianA / s.fastestA,
+                          loops[i].name);
+            slow += text;
+        }
+    }
+    if (!slow.empty())
+        std::printf("Note: the module's median run took %s times its fastest: much of this run ran slow, which "
+                    "slows the module more than the JDK, so those pair ratios read high; repeat on a quieter "
+                    "machine.\n",
+                    slow.c_str());
+}
+
 // Each loop's pairs of one side against another, taken in turn, and their figures.
-void ComparePairs(const std::vector<Loop>& loops, const char* nameA, const char* nameB,
-                  const std::function<double(size_t loop)>& a, const std::function<double(size_t loop)>& b,
-                  const ComparisonOptions& options, const std::function<uint64_t(size_t loop)>& instructions)
+std::vector<PairedRuns> ComparePairs(const std::vector<Loop>& loops, const char* nameA, const char* nameB,
+                                     const std::function<double(size_t loop)>& a,
+                                     const std::function<double(size_t loop)>& b, const ComparisonOptions& options,
+                                     const std::function<uint64_t(size_t loop)>& instructions)
 {
     std::vector<PairedRuns> comparisons(loops.size());
     for (size_t i = 0; i < loops.size(); ++i) {
@@ -306,6 +335,7 @@ void ComparePairs(const std::vector<Loop>& loops, const char* nameA, const char*
             std::printf("%-11s failed to run\n", loops[i].name);
         else
             PrintPairRow(loops[i].name, instructions(i), PairSummary(comparisons[i]));
+    return comparisons;
 }
 
 // The JDK's own threads share the pinned CPU with its timed runs: the pinned
@@ -350,10 +380,11 @@ void CompareWithJava(const ComparisonOptions& options)
     std::vector<std::unique_ptr<VmSide>> vms;
     for (const Loop& loop : loops)
         vms.push_back(std::make_unique<VmSide>(loop));
-    ComparePairs(
+    std::vector<PairedRuns> comparisons = ComparePairs(
         loops, "vm", "java", [&vms](size_t i) { return vms[i]->Run(); },
         [&](size_t i) { return java.Run(loops[i].name, loops[i].rounds); }, options,
         [&vms](size_t i) { return vms[i]->Instructions(); });
+    NoteDisturbedRun(loops, comparisons);
     if (options.pinCheck)
         ComparePinnedJava(loops, pin, java, options);
 }
