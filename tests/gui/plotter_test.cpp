@@ -212,6 +212,21 @@ private slots:
         QCOMPARE(sink.lines.size(), size_t(1));
     }
 
+    // A program's last line printed without its line end, then the next
+    // program (the terminal is cleared at its start): the two programs'
+    // numbers are never joined into one.
+    void aLineWithoutItsEndIsNotJoinedToTheNextProgramsText()
+    {
+        main->action(ActionId::ShowPlotter)->trigger();
+        feed("1 10\n2 2");
+        terminal->Clear();
+        feed("3 30\n");
+        const auto& samples = plotter().Model().Samples();
+        QCOMPARE(samples.size(), size_t(3));
+        QCOMPARE(samples[1].values, (std::vector<double>{2, 2}));
+        QCOMPARE(samples[2].values, (std::vector<double>{3, 30}));
+    }
+
     // Paused, the chart keeps its points while the terminal shows the new
     // text and the plotter still takes it in; going on draws it all.
     void pauseKeepsTheDrawingWhileTheTerminalGoesOn()

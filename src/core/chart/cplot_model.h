@@ -36,6 +36,9 @@ public:
     // Text as the terminal receives it, in pieces of any size; a line ends
     // at a line feed or a carriage return and is taken when it ends, at nowMs.
     void Receive(std::string_view text, int64_t nowMs);
+    // Ends a line left without its line end (the terminal was cleared, as at a
+    // program's start): it is taken now, never joined to the text that follows.
+    void EndLine(int64_t nowMs) { TakeLine(nowMs); }
     // Forgets the samples, the series and the unfinished line.
     void Clear();
 

@@ -17,11 +17,17 @@ TPlotterForm& ShowPlotterWindow(TEditorForm& form)
         plotter->setFloating(true);
         plotter->resize(640, 380);
         // The plotter reads what the terminal receives from now on.
-        if (TMessageForm* terminal = form.MessageForm)
-            terminal->ReceivedTextHook = [shown = QPointer<TPlotterForm>(plotter)](const std::string& text) {
+        if (TMessageForm* terminal = form.MessageForm) {
+            const QPointer<TPlotterForm> shown(plotter);
+            terminal->ReceivedTextHook = [shown](const std::string& text) {
                 if (shown)
                     shown->Receive(text);
             };
+            terminal->ClearedHook = [shown] {
+                if (shown)
+                    shown->EndLine();
+            };
+        }
     }
     plotter->show();
     plotter->raise();

@@ -123,6 +123,11 @@ void TPlotterForm::Receive(std::string_view text)
     model_.Receive(text, clock_.elapsed());
 }
 
+void TPlotterForm::EndLine()
+{
+    model_.EndLine(clock_.elapsed());
+}
+
 void TPlotterForm::ClearClick()
 {
     model_.Clear();

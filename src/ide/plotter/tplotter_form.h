@@ -30,6 +30,8 @@ public:
 
     // Text as the terminal received it, on the window's thread.
     void Receive(std::string_view text);
+    // The terminal was cleared: a line printed without its line end ends here.
+    void EndLine();
     const CPlotModel& Model() const { return model_; }
     // Writes what is held as CSV; IDE 17 when the file cannot be written.
     void ExportTo(const QString& path);

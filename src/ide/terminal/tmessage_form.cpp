@@ -481,6 +481,8 @@ void TMessageForm::Clear()
 {
     // Text that arrived before is shown (and logged) before the screen empties.
     Drain();
+    if (ClearedHook)
+        ClearedHook();
     controller_.Clear();
     Message->setReadOnly(false);
     Message->SendScintilla(Sci::SCI_CLEARALL);

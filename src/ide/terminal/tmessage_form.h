@@ -48,6 +48,9 @@ public:
     // Given each received text on the window's thread, in order, before it is
     // drawn and whether or not the view is enabled (the plotter reads it).
     std::function<void(const std::string&)> ReceivedTextHook;
+    // Called by Clear after the text received before it was drawn (the plotter
+    // ends a line left without its line end there).
+    std::function<void()> ClearedHook;
     // TerminalLink: the device link's calls, from any thread.
     void AppendTerminalText(const std::string& text) override { Append(text); }
     void SendFileFinished() override;
