@@ -1,12 +1,15 @@
 // The Pins window on the virtual module: made on first use, Blink's LED drawn, a click on a pin's button seen by the program.
 // The virtual module names a member "slots", which Qt's headers make a keyword.
+#include "vm/pin_panel_model.h"
 #include "vm/virtual_port.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 #include "charts/chart_library.h"
 #include "debug_port.h"
@@ -109,6 +112,42 @@ private slots:
         QTest::mouseRelease(button, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(level(0), QString("low"), 5000);
         QCOMPARE(pins().Rows[0].pulses->text(), QString("1"));
+    }
+
+    // A row drives its pin as its controls show: the rate box changes a running
+    // train, the switch and the train turn each other off, and letting go of
+    // the button leaves the switch's level.
+    void aRowDrivesWhatItsControlsShow()
+    {
+        main->action(ActionId::ShowPins)->trigger();
+        TPinsForm::PinRow& row = pins().Rows[3];
+        const PinPanelPin& pin = pins().Model()->State().pins[3];
+        row.pulse->click();
+        pins().Poll();
+        QCOMPARE(pin.pulsePeriod, uint64_t(100000));
+        row.rate->setValue(100);
+        pins().Poll();
+        QCOMPARE(pin.pulsePeriod, uint64_t(10000));
+
+        row.toggle->click();
+        pins().Poll();
+        QVERIFY(!row.pulse->isChecked());
+        QCOMPARE(pin.pulsePeriod, uint64_t(0));
+        QCOMPARE(level(3), QString("HIGH"));
+        QTest::mousePress(row.button, Qt::LeftButton);
+        QTest::mouseRelease(row.button, Qt::LeftButton);
+        pins().Poll();
+        QCOMPARE(level(3), QString("HIGH"));
+
+        row.pulse->click();
+        QVERIFY(!row.toggle->isChecked());
+        QCOMPARE(row.toggle->text(), QString("Off"));
+        pins().Poll();
+        QCOMPARE(pin.pulsePeriod, uint64_t(10000));
+        row.pulse->click();
+        pins().Poll();
+        QCOMPARE(pin.pulsePeriod, uint64_t(0));
+        QVERIFY(!pin.drivenByPanel);
     }
 };
 

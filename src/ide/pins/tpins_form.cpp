@@ -17,6 +17,7 @@ const std::array<PinPanelSlot, VmPeripherals::kSlotCount>& SlotsOf(const PinPane
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
@@ -225,27 +226,47 @@ void TPinsForm::BuildRow(int pin, QGridLayout* grid)
     int c = 1;
     for (QWidget* w : std::initializer_list<QWidget*>{r.direction, r.level, r.pulses, r.role, r.button, r.toggle, r.pulse, r.rate})
         grid->addWidget(w, row, c++);
-    connect(r.button, &QPushButton::pressed, this, [this, pin] {
-        if (model_)
-            model_->SetButton(pin, true);
-    });
-    connect(r.button, &QPushButton::released, this, [this, pin] {
-        if (model_)
-            model_->SetButton(pin, false);
-    });
+    // One drive a pin: the button while held, else the switch, else the pulse
+    // train; the switch and the train turn each other off.
+    connect(r.button, &QPushButton::pressed, this, [this, pin] { DriveRow(pin); });
+    connect(r.button, &QPushButton::released, this, [this, pin] { DriveRow(pin); });
     connect(r.toggle, &QToolButton::toggled, this, [this, pin](bool on) {
-        Rows[pin].toggle->setText(on ? QStringLiteral("On") : QStringLiteral("Off"));
-        if (model_)
-            model_->SetSwitch(pin, on);
+        PinRow& row = Rows[pin];
+        row.toggle->setText(on ? QStringLiteral("On") : QStringLiteral("Off"));
+        if (on) {
+            const QSignalBlocker quiet(row.pulse);
+            row.pulse->setChecked(false);
+        }
+        DriveRow(pin);
     });
     connect(r.pulse, &QToolButton::toggled, this, [this, pin](bool on) {
-        if (!model_)
-            return;
-        if (on)
-            model_->StartPulseTrain(pin, Rows[pin].rate->value());
-        else
-            model_->ReleaseInput(pin);
+        PinRow& row = Rows[pin];
+        if (on) {
+            const QSignalBlocker quiet(row.toggle);
+            row.toggle->setChecked(false);
+            row.toggle->setText(QStringLiteral("Off"));
+        }
+        DriveRow(pin);
     });
+    connect(r.rate, &QSpinBox::valueChanged, this, [this, pin] {
+        if (Rows[pin].pulse->isChecked())
+            DriveRow(pin);
+    });
+}
+
+void TPinsForm::DriveRow(int pin)
+{
+    if (!model_)
+        return;
+    const PinRow& r = Rows[pin];
+    if (r.button->isDown())
+        model_->SetButton(pin, true);
+    else if (r.toggle->isChecked())
+        model_->SetSwitch(pin, true);
+    else if (r.pulse->isChecked())
+        model_->StartPulseTrain(pin, r.rate->value());
+    else
+        model_->ReleaseInput(pin);
 }
 
 void TPinsForm::showEvent(QShowEvent* event)

@@ -71,6 +71,8 @@ protected:
 
 private:
     void BuildRow(int pin, class QGridLayout* grid);
+    // Hands the module the drive the row's controls show for the pin.
+    void DriveRow(int pin);
     void Follow(const PinsTarget& target);
     void Draw(unsigned changes);
 
