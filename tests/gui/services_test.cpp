@@ -1,5 +1,7 @@
 // Window services: Open Class at Cursor, help lookup, Save Desktop and its restore, About, dropped files.
 #include <QDir>
+#include <QDockWidget>
+#include <QMainWindow>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
@@ -198,6 +200,36 @@ private slots:
         // Windows that do not exist yet keep the placement the load gave them.
         const TDesktopPlacement p = CurrentDesktopPlacement(&main2, nullptr, nullptr, DesktopPlacement);
         QCOMPARE(p.debug.left, d.left());
+    }
+
+    // A window docked into the main window has its area relative to it: the
+    // restore (a floating window) puts it back where it was on the screen.
+    void aDockedWindowComesBackWhereItWasOnTheScreen()
+    {
+        MemorySettingsStore store;
+        Options = tOptions();
+        Options.Loaded = true;
+        SaveOptions(store);
+        QMainWindow main;
+        main.setCentralWidget(new QWidget);
+        auto* dock = new QDockWidget(&main);
+        dock->setWidget(new QWidget);
+        main.addDockWidget(Qt::RightDockWidgetArea, dock);
+        main.setGeometry(200, 150, 700, 500);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(!dock->isFloating());
+        const QRect onScreen(dock->mapToGlobal(QPoint(0, 0)), dock->size());
+        QVERIFY(onScreen.topLeft() != dock->geometry().topLeft());
+        QVERIFY(SaveDesktopExecute(store, &main, nullptr, dock));
+
+        QWidget message2;
+        PlacementView view;
+        view.message = &message2;
+        OptionsEnvironment env;
+        env.appDir = "/opt/ide";
+        LoadOptions(store, env, &view);
+        QCOMPARE(message2.geometry(), onScreen);
     }
 
     void aboutShowsTheVersionAndClosesOnAClick()

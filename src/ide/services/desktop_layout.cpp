@@ -9,7 +9,13 @@ namespace {
 TWindowPlacement Of(const QWidget* w)
 {
     // The window's own area, as setGeometry takes it back (the main
-    // window's restore places itself the same way).
+    // window's restore places itself the same way). A window docked into the
+    // main window has its area relative to it: stored on the screen, where
+    // the restore (which makes it floating) puts it back.
+    if (!w->isWindow()) {
+        const QPoint at = w->mapToGlobal(QPoint(0, 0));
+        return {at.x(), at.y(), w->width(), w->height()};
+    }
     const QRect g = w->geometry();
     return {g.x(), g.y(), g.width(), g.height()};
 }
