@@ -90,8 +90,10 @@ void CTerminalController::SendLine(std::string_view text)
 {
     if (!connection_)
         return;
-    for (char c : text)
-        Queue(static_cast<uint8_t>(c));
+    // A pasted text may hold CR LF line ends: each is one line end, as the program reads it.
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            Queue(static_cast<uint8_t>(text[i]));
     Queue('\n');
 }
 

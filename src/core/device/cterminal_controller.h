@@ -53,8 +53,8 @@ public:
     // The last bytes that reached the screen, for the hex view.
     const CTerminalHexDump& HexDump() const { return hex_; }
 
-    // A line typed and sent with Enter: its bytes (a carriage return as 0A),
-    // then 0A. A single key: the byte (a carriage return as 0A). Without a
+    // A line typed and sent with Enter: its bytes (a carriage return, or a
+    // pasted CR LF, as 0A), then 0A. A single key: the byte (a carriage return as 0A). Without a
     // connection nothing is queued. IDE 53 when the queue overflows: the
     // bytes from there on are lost.
     void SendLine(std::string_view text);

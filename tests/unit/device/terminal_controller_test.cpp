@@ -59,6 +59,12 @@ TEST_F(TerminalControllerTest, TypedLinesAndKeysAreQueuedWithCarriageReturnAsLin
     EXPECT_EQ(Queued(), (Bytes{'h', 'i', 0x0A, 'a', 0x0A, 'b', 0x0A, 0x0A, 'q'}));
 }
 
+TEST_F(TerminalControllerTest, APastedLineWithCrLfEndsGivesOneLineEndEach)
+{
+    terminal.SendLine("ab\r\ncd\nef\r\n\r");
+    EXPECT_EQ(Queued(), (Bytes{'a', 'b', 0x0A, 'c', 'd', 0x0A, 'e', 'f', 0x0A, 0x0A, 0x0A}));
+}
+
 TEST_F(TerminalControllerTest, WithoutALinkNothingIsQueued)
 {
     terminal.SetConnection(nullptr);
