@@ -66,26 +66,30 @@ struct Served {
     }
 };
 
+// A port list of remote locations only, in force while it lives.
+struct RemoteLocations {
+    PortMap map{nullptr, [] { return std::vector<PortEntry>{}; }};
+    PortList* previous = SetPortList(&map);
+    ~RemoteLocations() { SetPortList(previous); }
+    // The port number of the server at 127.0.0.1:tcpPort.
+    int Loopback(int tcpPort) { return map.AddLocation("rfc2217://127.0.0.1:" + std::to_string(tcpPort)); }
+};
+
 // The link to a numbered remote port, as the IDE and the command line make it.
 struct Link {
-    PortMap map{nullptr, [] { return std::vector<PortEntry>{}; }};
-    PortList* previous;
+    RemoteLocations locations;
     Rfc2217Port port;
     std::unique_ptr<TSXComm> comm;
     Terminal terminal;
 
-    explicit Link(const std::string& location) : previous(SetPortList(&map))
+    explicit Link(const std::string& location)
     {
         DeviceLinkSettings settings;
-        settings.fixedPort = map.AddLocation(location);
+        settings.fixedPort = locations.map.AddLocation(location);
         comm = std::make_unique<TSXComm>(port, DeviceClock::System(), settings);
         comm->SetTerminal(&terminal);
     }
-    ~Link()
-    {
-        comm.reset();
-        SetPortList(previous);
-    }
+    ~Link() { comm.reset(); }
     // Hands the module's bytes to the link until the program stops.
     void Serve(int seconds = 20)
     {
@@ -114,6 +118,22 @@ int Dial(int port)
         ::close(fd);
         return -1;
     }
+    return fd;
+}
+
+// A socket listening on 127.0.0.1 at a port the system picks (port), with
+// the given queue length.
+int ListenOnLoopback(int backlog, int& port)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd, backlog);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
     return fd;
 }
 
@@ -183,15 +203,7 @@ class SilentHost {
 public:
     SilentHost()
     {
-        listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listenFd_, 0);
-        socklen_t len = sizeof a;
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        listenFd_ = ListenOnLoopback(0, port_);
         queued_ = Dial(port_);  // fills the queue; never accepted
     }
     ~SilentHost()
@@ -208,18 +220,15 @@ private:
 TEST(RemotePortE2E, APortSearchGivesUpOnASilentHostSoonerThanAnExplicitOpen)
 {
     SilentHost host;
-    PortMap map{nullptr, [] { return std::vector<PortEntry>{}; }};
-    PortList* previous = SetPortList(&map);
-    const int number = map.AddLocation("rfc2217://127.0.0.1:" + std::to_string(host.Port()));
+    RemoteLocations locations;
     CommPortRouter router(nullptr);
-    router.SelectPort(number);
+    router.SelectPort(locations.Loopback(host.Port()));
     // The automatic choice and Identify try it with the search's open, a
     // connection to a named port waits its full time.
     EXPECT_FALSE(router.OpenForSearch());
     EXPECT_NE(router.ErrorText().find("no answer from the host within 1.5 s"), std::string::npos) << router.ErrorText();
     EXPECT_FALSE(router.Open());
     EXPECT_NE(router.ErrorText().find("no answer from the host within 5 s"), std::string::npos) << router.ErrorText();
-    SetPortList(previous);
 }
 
 // A server that takes the connection and then says nothing: the system
@@ -228,15 +237,7 @@ class MuteServer {
 public:
     MuteServer()
     {
-        listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listenFd_, 4);
-        socklen_t len = sizeof a;
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        listenFd_ = ListenOnLoopback(4, port_);
     }
     ~MuteServer() { ::close(listenFd_); }
     int Port() const { return port_; }
@@ -248,11 +249,9 @@ private:
 TEST(RemotePortE2E, APortSearchGivesUpOnAServerThatNeverNegotiatesSoonerThanAnExplicitOpen)
 {
     MuteServer server;
-    PortMap map{nullptr, [] { return std::vector<PortEntry>{}; }};
-    PortList* previous = SetPortList(&map);
-    const int number = map.AddLocation("rfc2217://127.0.0.1:" + std::to_string(server.Port()));
+    RemoteLocations locations;
     CommPortRouter router(nullptr);
-    router.SelectPort(number);
+    router.SelectPort(locations.Loopback(server.Port()));
     const auto start = Clock::now();
     EXPECT_FALSE(router.OpenForSearch());
     // The whole open is bounded, not only the connection: well short of the explicit open's 5 s.
@@ -262,7 +261,6 @@ TEST(RemotePortE2E, APortSearchGivesUpOnAServerThatNeverNegotiatesSoonerThanAnEx
         << router.ErrorText();
     EXPECT_FALSE(router.Open());
     EXPECT_NE(router.ErrorText().find("within 5 s"), std::string::npos) << router.ErrorText();
-    SetPortList(previous);
 }
 
 // A peer between the link and the server that hangs up after passing on limit bytes
@@ -271,15 +269,7 @@ class HangingUpPeer {
 public:
     HangingUpPeer(int serverPort, size_t limit) : serverPort_(serverPort), limit_(limit)
     {
-        listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listenFd_, 4);
-        socklen_t len = sizeof a;
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        listenFd_ = ListenOnLoopback(4, port_);
         thread_ = std::thread([this] { Run(); });
     }
     ~HangingUpPeer()
@@ -384,10 +374,9 @@ TEST(RemotePortE2E, PeerThatClosesWhileTheProgramRunsEndsTheRunAtOnce)
     // The run's connection is cut at the first turn of serving the running program,
     // which then waits for input; a time-based cut could land in the download on a busy machine.
     HangingUpPeer peer(served.listener.TcpPort(), SIZE_MAX);
-    PortMap map{nullptr, [] { return std::vector<PortEntry>{}; }};
-    PortList* previous = SetPortList(&map);
+    RemoteLocations locations;
     DeviceLinkSettings settings;
-    settings.fixedPort = map.AddLocation("rfc2217://127.0.0.1:" + std::to_string(peer.Port()));
+    settings.fixedPort = locations.Loopback(peer.Port());
     Rfc2217Port port;
     {
         ProgramSession session(port, settings);
@@ -412,7 +401,6 @@ TEST(RemotePortE2E, PeerThatClosesWhileTheProgramRunsEndsTheRunAtOnce)
         ASSERT_NE(peer.hungUpAt.load(), Clock::time_point());
         EXPECT_LT(ended - peer.hungUpAt.load(), std::chrono::seconds(2));
     }
-    SetPortList(previous);
 }
 
 // --- Debian's ser2net on a pseudo-terminal pair made by socat ---
