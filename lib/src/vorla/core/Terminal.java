@@ -53,6 +53,11 @@ public final class Terminal {
      * @return the number of characters stored
      */
     public static int readLine(char[] buf) {
+        return readLine(buf, buf.length);
+    }
+
+    // A line into buf, keeping at most max characters (max <= buf.length).
+    private static int readLine(char[] buf, int max) {
         int n = 0;
         for (;;) {
             int b = read();
@@ -60,7 +65,7 @@ public final class Terminal {
                 return n;
             if (b == '\r')
                 continue;
-            if (n < buf.length)
+            if (n < max)
                 buf[n++] = (char) b;
         }
     }
@@ -86,16 +91,7 @@ public final class Terminal {
         char[] buf = line;
         if (buf == null || buf.length < maxLength)
             line = buf = new char[maxLength];
-        int n = 0;
-        for (;;) {
-            int b = read();
-            if (b == '\n')
-                break;
-            if (b == '\r')
-                continue;
-            if (n < maxLength)
-                buf[n++] = (char) b;
-        }
+        int n = readLine(buf, maxLength);
         return n == 0 ? "" : new String(buf, 0, n);
     }
 
