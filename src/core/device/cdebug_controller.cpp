@@ -69,9 +69,13 @@ std::vector<CMarkChange> CDebugController::ToggleBreakpointAt(const void* docume
         return marks;
     int breakable = 0;
     uint32_t address = 0;
+    std::vector<uint32_t> more;
     try {
         breakable = linker_->BreakableLine(path, line);
-        address = static_cast<uint32_t>(linker_->ImagePositionOfLine(path, line).pc);
+        const LinePosition at = linker_->ImagePositionOfLine(path, line);
+        address = static_cast<uint32_t>(at.pc);
+        for (int other : linker_->OtherPositionsOfLine(at, breakable))
+            more.push_back(static_cast<uint32_t>(other));
     } catch (const EError& e) {
         if (IsError(e, ecIDE, 20))
             return marks;
@@ -94,7 +98,7 @@ std::vector<CMarkChange> CDebugController::ToggleBreakpointAt(const void* docume
     }
     for (int j = count_; j > 0; --j)
         slots_[j] = slots_[j - 1];
-    slots_[0] = {address, breakable, document};
+    slots_[0] = {address, breakable, document, std::move(more)};
     ++count_;
     marks.push_back({document, breakable, true});
     if (settings.traceLineTranslate)
@@ -145,9 +149,7 @@ bool CDebugController::IsProgramSource(const std::string& path) const
 void CDebugController::DownloadBreakpointList()
 {
     ProgramSession& session = RequireSession();
-    session.breakpoints.clear();
-    for (int i = 0; i < count_; ++i)
-        session.breakpoints.push_back(static_cast<int>(slots_[i].ImageAddress));
+    session.breakpoints = SlotAddresses();
     sentBreakpoints_ = session.breakpoints;
     // The packet holds 128 addresses, the temporary one included.
     sentHandlers_.clear();
@@ -161,14 +163,23 @@ void CDebugController::DownloadBreakpointList()
     BreakpointsDirty = false;
 }
 
+std::vector<int> CDebugController::SlotAddresses() const
+{
+    std::vector<int> addresses;
+    for (int i = 0; i < count_; ++i)
+        addresses.push_back(static_cast<int>(slots_[i].ImageAddress));
+    // The copies come after, as far as the packet's 128 addresses leave room beside the
+    // temporary one.
+    for (int i = 0; i < count_; ++i)
+        for (uint32_t more : slots_[i].MoreAddresses)
+            if (addresses.size() + 1 < 128)
+                addresses.push_back(static_cast<int>(more));
+    return addresses;
+}
+
 bool CDebugController::StaleBreakpointAt(int pc) const
 {
-    if (!Holds(sentBreakpoints_, pc) || Holds(sentHandlers_, pc) || pc == sentTemp_)
-        return false;
-    for (int i = 0; i < count_; ++i)
-        if (static_cast<int>(slots_[i].ImageAddress) == pc)
-            return false;
-    return true;
+    return Holds(sentBreakpoints_, pc) && !Holds(sentHandlers_, pc) && pc != sentTemp_ && !Holds(SlotAddresses(), pc);
 }
 
 // --- run control ------------------------------------------------------------
@@ -350,9 +361,7 @@ bool CDebugController::ContinueAfterStop()
         // The user took this breakpoint away while the program ran: the program runs on
         // with the list as it stands now, and a running step's addresses stay armed.
         ProgramSession& session = RequireSession();
-        session.breakpoints.clear();
-        for (int i = 0; i < count_; ++i)
-            session.breakpoints.push_back(static_cast<int>(slots_[i].ImageAddress));
+        session.breakpoints = SlotAddresses();
         sentBreakpoints_ = session.breakpoints;
         for (int address : sentHandlers_)
             session.breakpoints.push_back(address);

@@ -24,6 +24,8 @@ struct CBreakpointSlot {
     uint32_t ImageAddress = 0;
     int SourceLine = 0;
     const void* Document = nullptr;
+    // The line's copies in the class's other methods (an initialiser in each constructor).
+    std::vector<uint32_t> MoreAddresses;
 };
 
 // The one-shot address of a Step Over at a call or a Run to Cursor (0: none).
@@ -177,4 +179,6 @@ private:
     int sentTemp_ = 0;
     // The stop at pc came from a breakpoint that the module holds but the user took away.
     bool StaleBreakpointAt(int pc) const;
+    // The slots' addresses in slot order, then their copies in other methods.
+    std::vector<int> SlotAddresses() const;
 };

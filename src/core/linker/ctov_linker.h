@@ -117,6 +117,9 @@ public:
     int BreakableLine(const std::string& sourcePath, int line) const;
     // The image offset of the code of that line (candidates 1000 or more lines away are ignored).
     LinePosition ImagePositionOfLine(const std::string& sourcePath, int line) const;
+    // The image positions of line in the other methods of at's class that hold it: the
+    // field initialisers and initialiser blocks that every constructor runs a copy of.
+    std::vector<int> OtherPositionsOfLine(const LinePosition& at, int line) const;
     // The method-table entry of a record offset; IDE 15 if none.
     MethodLocation MethodOfRecordOffset(int offset) const;
     // Image addresses of the exception handlers of pc's method whose range holds pc
@@ -185,6 +188,9 @@ private:
     // The image address of the loop test that first's line jumps to at its start (a loop
     // whose condition lies at its bottom, written on that line); -1 when the line begins otherwise.
     int LoopTestOfLine(const CJavaClass& cls, int methodIndex, const LineNumberEntry& first) const;
+    // The image address a breakpoint on first's line takes in that method (the rules above,
+    // else the entry's start).
+    int PositionOfEntry(const CJavaClass& cls, int methodIndex, const LineNumberEntry& first) const;
     int IndexOf(const CJavaClass* cls) const;
 
     LinkSettings settings_;

@@ -191,27 +191,52 @@ LinePosition CTOVLinker::ImagePositionOfLine(const std::string& sourcePath, int 
     LinePosition result;
     result.javaClass = const_cast<CJavaClass*>(cls);
     result.methodIndex = methodIndex;
-    result.pc = cls->Method(methodIndex).imageOffset + entry->startPc;
+    result.pc = PositionOfEntry(*cls, methodIndex, *entry);
+    return result;
+}
+
+std::vector<int> CTOVLinker::OtherPositionsOfLine(const LinePosition& at, int line) const
+{
+    std::vector<int> positions;
+    if (!at.javaClass)
+        return positions;
+    const CJavaClass& cls = *at.javaClass;
+    for (int m = 0; m < cls.MethodCount(); ++m) {
+        if (m == at.methodIndex)
+            continue;
+        // The entry this method offers for the line (as the search above picks a method's
+        // candidate), when that entry is the line itself.
+        const MethodInfo& method = cls.Method(m);
+        if ((method.accessFlags & ACC_NATIVE) || !method.hasLineNumbers || method.lineNumbers.empty() ||
+            method.lineNumbers.front().line > line)
+            continue;
+        for (const LineNumberEntry& e : method.lineNumbers) {
+            if (e.line < line)
+                continue;
+            if (e.line == line)
+                positions.push_back(PositionOfEntry(cls, m, e));
+            break;
+        }
+    }
+    return positions;
+}
+
+int CTOVLinker::PositionOfEntry(const CJavaClass& cls, int methodIndex, const LineNumberEntry& first) const
+{
     // A finally line's first entry lies on one of the paths into the block (the try body's
     // jump, the catch-any handler, the rethrow); its breakpoint belongs where every path runs.
-    const int finallyPc = FinallyPositionOfLine(*cls, methodIndex, *entry);
-    if (finallyPc >= 0) {
-        result.pc = finallyPc;
-        return result;
-    }
+    const int finallyPc = FinallyPositionOfLine(cls, methodIndex, first);
+    if (finallyPc >= 0)
+        return finallyPc;
     // On a catch line the first entry is the try body's jump over the handler, reached
     // only when nothing was thrown; a breakpoint there is meant for the caught exception.
-    const int handler = CatchHandlerOfLine(*cls, methodIndex, *entry);
-    if (handler >= 0) {
-        result.pc = handler;
-        return result;
-    }
+    const int handler = CatchHandlerOfLine(cls, methodIndex, first);
+    if (handler >= 0)
+        return handler;
     // A loop tested at its bottom begins its line with the jump to that test, run once; the
     // breakpoint belongs on the test, which every turn runs.
-    const int test = LoopTestOfLine(*cls, methodIndex, *entry);
-    if (test >= 0)
-        result.pc = test;
-    return result;
+    const int test = LoopTestOfLine(cls, methodIndex, first);
+    return test >= 0 ? test : cls.Method(methodIndex).imageOffset + first.startPc;
 }
 
 int CTOVLinker::LoopTestOfLine(const CJavaClass& cls, int methodIndex, const LineNumberEntry& first) const

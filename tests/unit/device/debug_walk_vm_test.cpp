@@ -274,6 +274,35 @@ TEST_F(Walk, ABreakpointTakenAwayWhileRunningNoLongerStops)
     EXPECT_TRUE(session.Link().ProgramEnded);
 }
 
+// A field initialiser and an initialiser block run in every constructor: their breakpoints
+// stop whichever constructor builds the object.
+TEST_F(Walk, AnInitialiserLineStopsInEveryConstructor)
+{
+    Start("Twins");
+    Break("Twins", 3);  // int a = 1;
+    Break("Twins", 6);  // b = 2; in the initialiser block
+    std::vector<std::string> stops;
+    for (int n = 0; n < 8; ++n) {
+        debug.Run();
+        session.Serve(10000);
+        if (session.Link().ProgramEnded)
+            break;
+        View();
+        const std::string v = view.ValueText("v");
+        stops.push_back(Place() + " " + (v.empty() ? "Twins()" : v.substr(0, v.find(" 0x"))));
+    }
+    EXPECT_EQ(stops, (std::vector<std::string>{"Twins:3 Twins()", "Twins:6 Twins()", "Twins:3 int v = 5",
+                                               "Twins:6 int v = 5"}));
+    // Taking the breakpoint away takes it from every constructor.
+    Start("Twins");
+    Break("Twins", 3);
+    ASSERT_EQ(RunToBreak(), "Twins:6");
+    EXPECT_EQ(RunToBreak(), "Twins:6");
+    debug.Run();
+    session.Serve(10000);
+    EXPECT_TRUE(session.Link().ProgramEnded);
+}
+
 // Step Over runs each call of a line, static initialisers of main's first line included,
 // and stops only when the line is left.
 TEST_F(Walk, StepOverALineWithSeveralCallsStopsOnTheNextLine)
