@@ -15,6 +15,24 @@ protected:
         const int m = MethodNamed(cls, method);
         return linker->SourcePositionOfPc(cls.Method(m).imageOffset + pcOffset).line;
     }
+    // The image position of a line's breakpoint, checked to be breakable on
+    // that very line and to map back to it.
+    LinePosition CheckedPositionOfLine(const std::string& source, int line)
+    {
+        EXPECT_EQ(linker->BreakableLine(source, line), line);
+        const LinePosition at = linker->ImagePositionOfLine(source, line);
+        EXPECT_EQ(linker->SourcePositionOfPc(at.pc).line, line);
+        return at;
+    }
+    // The image addresses of a line's entries in a method's line table, in table order.
+    static std::vector<int> LineEntryAddresses(const MethodInfo& method, int line)
+    {
+        std::vector<int> addresses;
+        for (const LineNumberEntry& l : method.lineNumbers)
+            if (l.line == line)
+                addresses.push_back(method.imageOffset + l.startPc);
+        return addresses;
+    }
     std::shared_ptr<const CTOVLinker> linker;
 };
 
@@ -153,18 +171,13 @@ TEST_F(DebugMap, CatchAndFinallyLinesTakeTheirBreakpointsWhereEveryPathPasses)
     ASSERT_EQ(linker->InitialiserCount(), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(linker->BreakableLine(source, c.line), c.line);
-        const LinePosition at = linker->ImagePositionOfLine(source, c.line);
-        EXPECT_EQ(linker->SourcePositionOfPc(at.pc).line, c.line);
+        const LinePosition at = CheckedPositionOfLine(source, c.line);
         const CJavaClass& cls = *at.javaClass;
         const int m = at.methodIndex;
         const MethodInfo& method = cls.Method(m);
         const int base = method.imageOffset + linker->PrologueBytes(cls, m);
         const int javaPc = at.pc - base;
-        std::vector<int> lineEntries;
-        for (const LineNumberEntry& l : method.lineNumbers)
-            if (l.line == c.line)
-                lineEntries.push_back(method.imageOffset + l.startPc);
+        std::vector<int> lineEntries = LineEntryAddresses(method, c.line);
         switch (c.where) {
         case FirstEntry:
         case SecondEntry: {
@@ -223,14 +236,9 @@ TEST_F(DebugMap, ALoopLineTakesItsBreakpointAtTheConditionsTest)
     ASSERT_EQ(linker->InitialiserCount(), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(linker->BreakableLine(source, c.line), c.line);
-        const LinePosition at = linker->ImagePositionOfLine(source, c.line);
-        EXPECT_EQ(linker->SourcePositionOfPc(at.pc).line, c.line);
+        const LinePosition at = CheckedPositionOfLine(source, c.line);
         const MethodInfo& method = at.javaClass->Method(at.methodIndex);
-        std::vector<int> lineEntries;
-        for (const LineNumberEntry& l : method.lineNumbers)
-            if (l.line == c.line)
-                lineEntries.push_back(method.imageOffset + l.startPc);
+        std::vector<int> lineEntries = LineEntryAddresses(method, c.line);
         std::sort(lineEntries.begin(), lineEntries.end());
         ASSERT_GT(lineEntries.size(), c.entry);
         EXPECT_EQ(at.pc, lineEntries[c.entry]);
