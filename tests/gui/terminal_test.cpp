@@ -4,6 +4,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -229,6 +232,48 @@ private slots:
         QCOMPARE(form->KeyBox->text(), QString("y"));
         QTest::keyClick(form->KeyBox, Qt::Key_Return);
         QCOMPARE(link.bytes, std::string("hi\nxy\n"));
+    }
+
+    // The line carries bytes: a character above 255 is refused with a status line,
+    // a typed line keeps it selected in the box, and the key box shows only what was sent.
+    void aCharacterAbove255IsRefusedVisibly()
+    {
+        LineSink sink;
+        StatusSink* previous = SetStatusSink(&sink);
+        form->show();
+        const auto press = [this](const QString& text) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+            QApplication::sendEvent(form->KeyBox, &key);
+        };
+        press(QString::fromUtf8("\u00e9"));
+        QCOMPARE(form->KeyBox->text(), QString::fromUtf8("\u00e9"));
+        press(QString::fromUtf8("\u20ac"));
+        QCOMPARE(form->KeyBox->text(), QString::fromUtf8("\u00e9"));
+        QTest::keyClick(form->KeyBox, Qt::Key_Return);
+        QCOMPARE(form->KeyBox->text(), QString());
+        press(QString::fromUtf8("\U0001F600"));
+        QCOMPARE(form->KeyBox->text(), QString());
+        QGuiApplication::clipboard()->setText(QString::fromUtf8("\u20ac"));
+        form->KeyBox->paste();
+        QCOMPARE(form->KeyBox->text(), QString());
+        QCOMPARE(link.bytes, std::string("\xe9\n"));
+
+        form->SendText->setText(QString::fromUtf8("a\u20acb"));
+        QTest::keyClick(form->SendText, Qt::Key_Return);
+        QCOMPARE(link.bytes, std::string("\xe9\n"));
+        QCOMPARE(form->SendText->text(), QString::fromUtf8("a\u20acb"));
+        QCOMPARE(form->SendText->selectedText(), QString::fromUtf8("\u20ac"));
+        QTest::keyClick(form->SendText, 'e');
+        QTest::keyClick(form->SendText, Qt::Key_Return);
+        QCOMPARE(link.bytes, std::string("\xe9\naeb\n"));
+        QVERIFY(form->SendText->text().isEmpty());
+        SetStatusSink(previous);
+
+        QCOMPARE(sink.lines.size(), size_t(3));
+        const char* named[] = {"`\u20ac' (U+20AC)", "`\U0001F600' (U+1F600)", "`\u20ac' (U+20AC)"};
+        for (size_t i = 0; i < 3; ++i)
+            QVERIFY2(sink.lines[i].find(std::string("The character ") + named[i] + " cannot be sent") != std::string::npos,
+                     sink.lines[i].c_str());
     }
 
     // A full queue is reported as a status line; the rest of the line is lost.

@@ -332,6 +332,9 @@ const ErrorRow kCatalogue[] = {
     {ecIDE, 66, "`%s' is open in another tab.",
      "The name chosen in the save dialog is the file of another open tab. Saving this document under it would leave that tab showing text the file no longer holds, and saving that tab later would write its text back over this one.",
      "Close the other tab first, or choose another name."},
+    {ecIDE, 67, "The character %s cannot be sent to the Corvane.",
+     "The line to the Corvane carries bytes: the terminal sends each typed character with a code from 0 to 255 (ASCII and Latin-1) as that byte. The typed text holds a character beyond them, so none of it was sent; a typed line stays in its box.",
+     "Replace the character with one whose code is 0 to 255, or have the program take a code of its own for it."},
     {ecLast, 0, "", "", ""},
 };
 

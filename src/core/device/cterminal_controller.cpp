@@ -2,10 +2,12 @@
 
 #include "device/cterminal_controller.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "app/atomic_file_writer.h"
 #include "app/eerror.h"
+#include "app/utf_text.h"
 #include "device/device_protocol.h"
 #include "device/terminal_connection.h"
 
@@ -86,21 +88,49 @@ bool CTerminalController::Receive(std::string_view text, TerminalUpdate& update)
 
 void CTerminalController::Queue(uint8_t byte) { connection_->QueueTerminalByte(byte == '\r' ? '\n' : byte); }
 
-void CTerminalController::SendLine(std::string_view text)
+size_t CTerminalController::FirstUnsendable(std::u16string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] > 0xFF)
+            return i;
+    return std::u16string_view::npos;
+}
+
+void CTerminalController::RefuseCharacter(std::u16string_view text, size_t at)
+{
+    // A character beyond the basic plane is a surrogate pair: named whole.
+    size_t length = 1;
+    char32_t code = text[at];
+    if (code >= 0xD800 && code <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF) {
+        code = 0x10000 + ((code - 0xD800) << 10) + (text[at + 1] - 0xDC00);
+        length = 2;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, " (U+%04X)", static_cast<unsigned>(code));
+    throw EError(ecIDE, 67, "`" + Utf16ToUtf8(std::u16string(text.substr(at, length))) + "'" + name);
+}
+
+void CTerminalController::SendLine(std::u16string_view text)
 {
     if (!connection_)
         return;
+    if (const size_t at = FirstUnsendable(text); at != std::u16string_view::npos)
+        RefuseCharacter(text, at);
     // A pasted text may hold CR LF line ends: each is one line end, as the program reads it.
     for (size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+        if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n'))
             Queue(static_cast<uint8_t>(text[i]));
     Queue('\n');
 }
 
-void CTerminalController::SendKey(char key)
+void CTerminalController::SendKey(std::u16string_view key)
 {
-    if (connection_)
-        Queue(static_cast<uint8_t>(key));
+    if (!connection_)
+        return;
+    if (const size_t at = FirstUnsendable(key); at != std::u16string_view::npos)
+        RefuseCharacter(key, at);
+    for (char16_t unit : key)
+        Queue(static_cast<uint8_t>(unit));
 }
 
 bool CTerminalController::ResetModule()

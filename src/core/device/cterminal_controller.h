@@ -53,12 +53,17 @@ public:
     // The last bytes that reached the screen, for the hex view.
     const CTerminalHexDump& HexDump() const { return hex_; }
 
-    // A line typed and sent with Enter: its bytes (a carriage return, or a
-    // pasted CR LF, as 0A), then 0A. A single key: the byte (a carriage return as 0A). Without a
-    // connection nothing is queued. IDE 53 when the queue overflows: the
+    // A line typed and sent with Enter: its characters as bytes (a carriage
+    // return, or a pasted CR LF, as 0A), then 0A. A single key: its byte (a
+    // carriage return as 0A). Without a connection nothing is queued. The line
+    // carries bytes, so a character above 255 raises IDE 67 before anything
+    // of the line or key is queued. IDE 53 when the queue overflows: the
     // bytes from there on are lost.
-    void SendLine(std::string_view text);
-    void SendKey(char key);
+    void SendLine(std::u16string_view text);
+    // key: one typed character, its one or two UTF-16 code units.
+    void SendKey(std::u16string_view key);
+    // Where the first character that no byte can carry stands in text; npos when none.
+    static size_t FirstUnsendable(std::u16string_view text);
     // Reconnects and restarts the program; false without a connection.
     bool ResetModule();
 
@@ -81,6 +86,8 @@ public:
 
 private:
     void Queue(uint8_t byte);
+    // IDE 67 for the character at text[at].
+    [[noreturn]] static void RefuseCharacter(std::u16string_view text, size_t at);
 
     CTerminalScreen screen_;
     CTerminalHexDump hex_;

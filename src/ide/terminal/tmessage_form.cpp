@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QThread>
@@ -33,6 +34,18 @@ QAction* MakeButton(QToolBar* bar, const char* caption, const char* hint)
 }
 
 std::string Local(const QString& path) { return path.toUtf8().toStdString(); }
+
+// The characters of a text, each as its one or two code units.
+QStringList Characters(const QString& text)
+{
+    QStringList characters;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        characters.append(text.mid(i, n));
+        i += n - 1;
+    }
+    return characters;
+}
 }  // namespace
 
 TMessageForm::TMessageForm(QWidget* parent, TIdePrompter* prompter) : QDockWidget(parent)
@@ -138,6 +151,8 @@ TMessageForm::TMessageForm(QWidget* parent, TIdePrompter* prompter) : QDockWidge
         controller_.enabled = on;
     });
     connect(SendText, &QLineEdit::returnPressed, this, &TMessageForm::SendTextReturn);
+    // A paste, a drop or an undo in the key box sends nothing: the box goes back to the last key sent.
+    connect(KeyBox, &QLineEdit::textEdited, this, [this] { KeyBox->setText(keyShown_); });
     connect(HexButton, &QAction::toggled, this, &TMessageForm::HexToggled);
     connect(TimeButton, &QAction::toggled, this, &TMessageForm::TimeToggled);
     connect(FindNextButton, &QAction::triggered, this, [this] { Find(true); });
@@ -499,29 +514,51 @@ void TMessageForm::Clear()
 
 void TMessageForm::SendTextReturn()
 {
-    const QByteArray bytes = SendText->text().toLatin1();
-    SendText->clear();
-    Guarded([&] { controller_.SendLine(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))); });
+    const QString typed = SendText->text();
+    const std::u16string text = typed.toStdU16String();
+    const size_t refused = CTerminalController::FirstUnsendable(text);
+    if (refused == std::u16string::npos || !controller_.Connection()) {
+        SendText->clear();
+    } else {
+        // Nothing of the line is sent: it stays, with the character that cannot go selected.
+        const int at = static_cast<int>(refused);
+        const bool pair = typed[at].isHighSurrogate() && at + 1 < typed.size() && typed[at + 1].isLowSurrogate();
+        SendText->setSelection(at, pair ? 2 : 1);
+    }
+    Guarded([&] { controller_.SendLine(text); });
 }
 
-void TMessageForm::KeyPressed(char key)
+void TMessageForm::KeyPressed(const QString& key)
 {
-    Guarded([&] { controller_.SendKey(key); });
+    // The box shows the last key sent: a key that is refused leaves it as it was.
+    bool sent = false;
+    Guarded([&] {
+        controller_.SendKey(key.toStdU16String());
+        sent = controller_.Connection() != nullptr;
+    });
+    if (!sent)
+        return;
+    keyShown_ = key.size() == 1 && key[0].isPrint() ? key : QString();
+    KeyBox->setText(keyShown_);
 }
 
 bool TMessageForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == KeyBox && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (text.size() == 1 && (text[0].unicode() < 0x100)) {
-            // The box shows the last key sent.
-            KeyBox->clear();
-            KeyPressed(static_cast<char>(text[0].unicode()));
-            if (text[0].isPrint())
-                KeyBox->setText(text);
+        // Every key with a character is sent at once; others (arrows, shift) go to the box.
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty()) {
+            for (const QString& key : Characters(text))
+                KeyPressed(key);
             return true;
         }
+    }
+    if (watched == KeyBox && event->type() == QEvent::InputMethod) {
+        // A character composed by the input method is a key like any other.
+        const QString text = static_cast<QInputMethodEvent*>(event)->commitString();
+        for (const QString& key : Characters(text))
+            KeyPressed(key);
+        return true;
     }
     return QDockWidget::eventFilter(watched, event);
 }
@@ -591,6 +628,7 @@ void TMessageForm::SendClick()
         return;
     SendText->clear();
     KeyBox->clear();
+    keyShown_.clear();
     bool unreadable = false;
     Guarded([&] { unreadable = !controller_.StartSend(Local(path)); });
     UpdateStates();

@@ -2,6 +2,7 @@
 // TMessageForm: the "Corvane Terminal" dock window: the module's text on a character screen, typed lines and keys, log, send.
 
 #include <QDockWidget>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,7 +16,6 @@ class QAction;
 class QCheckBox;
 class QLineEdit;
 class QToolBar;
-class QString;
 class QsciScintilla;
 class TIdePrompter;
 class TerminalConnection;
@@ -104,7 +104,8 @@ private:
     // Runs body; a failure of the link becomes a status line.
     void Guarded(const std::function<void()>& body);
     void SendTextReturn();
-    void KeyPressed(char key);
+    // One typed character (one or two UTF-16 units): sent, or refused with a status line.
+    void KeyPressed(const QString& key);
     void ResetClick();
     void SaveDisplayClick();
     void LogClick();
@@ -116,6 +117,7 @@ private:
     TIdePrompter* prompter_ = nullptr;
     CTerminalController controller_;
     QString saveFolder_, logFolder_, sendFolder_;
+    QString keyShown_;  // the key box's text: the last key sent, when printable
     int shownCursorRow_ = 1;  // the view row padded for the cursor cell
     // Per view row: when it last received text ("" for never); follows the view's line edits.
     std::vector<QString> stamps_ = std::vector<QString>(1);

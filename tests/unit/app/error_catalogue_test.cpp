@@ -28,8 +28,8 @@ TEST(ErrorCatalogue, HoldsItsRowsInProgramOrderWithUniqueKeys)
         EXPECT_EQ(std::string(row->problem).find("TODO"), std::string::npos) << row->number;
         EXPECT_EQ(std::string(row->solution).find("TODO"), std::string::npos) << row->number;
     }
-    // The 98 rows of the product, then LNK 11 and IDE 57 to IDE 66.
-    EXPECT_EQ(rows, 109);
+    // The 98 rows of the product, then LNK 11 and IDE 57 to IDE 67.
+    EXPECT_EQ(rows, 110);
     EXPECT_STREQ(row->message, "");
     EXPECT_STREQ(row->problem, "");
     EXPECT_STREQ(row->solution, "");

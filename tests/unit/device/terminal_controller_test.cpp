@@ -51,25 +51,60 @@ protected:
 
 TEST_F(TerminalControllerTest, TypedLinesAndKeysAreQueuedWithCarriageReturnAsLineFeed)
 {
-    terminal.SendLine("hi");
+    terminal.SendLine(u"hi");
     EXPECT_EQ(Queued(), (Bytes{'h', 'i', 0x0A}));
-    terminal.SendLine("a\rb");
-    terminal.SendKey('\r');
-    terminal.SendKey('q');
+    terminal.SendLine(u"a\rb");
+    terminal.SendKey(u"\r");
+    terminal.SendKey(u"q");
     EXPECT_EQ(Queued(), (Bytes{'h', 'i', 0x0A, 'a', 0x0A, 'b', 0x0A, 0x0A, 'q'}));
 }
 
 TEST_F(TerminalControllerTest, APastedLineWithCrLfEndsGivesOneLineEndEach)
 {
-    terminal.SendLine("ab\r\ncd\nef\r\n\r");
+    terminal.SendLine(u"ab\r\ncd\nef\r\n\r");
     EXPECT_EQ(Queued(), (Bytes{'a', 'b', 0x0A, 'c', 'd', 0x0A, 'e', 'f', 0x0A, 0x0A, 0x0A}));
+}
+
+// The line carries bytes: Latin-1 characters go as their byte, anything beyond
+// is refused whole with IDE 67 naming it, and nothing of that line or key is queued.
+TEST_F(TerminalControllerTest, ACharacterAbove255IsRefusedAndNothingOfItsLineIsQueued)
+{
+    terminal.SendLine(u"\u00e9\u00ff");
+    terminal.SendKey(u"\u00a3");
+    EXPECT_EQ(Queued(), (Bytes{0xE9, 0xFF, 0x0A, 0xA3}));
+
+    struct Refused {
+        std::u16string text;
+        bool key;
+        const char* named;
+    };
+    const Refused cases[] = {
+        {u"a\u20acb", false, "The character `\u20ac' (U+20AC) cannot be sent to the Corvane."},
+        {u"\u0100", false, "`\u0100' (U+0100)"},
+        {u"x\U0001F600", false, "`\U0001F600' (U+1F600)"},
+        {u"\u20ac", true, "`\u20ac' (U+20AC)"},
+        {u"\U0001F600", true, "`\U0001F600' (U+1F600)"},
+    };
+    for (const Refused& c : cases) {
+        std::string message;
+        try {
+            c.key ? terminal.SendKey(c.text) : terminal.SendLine(c.text);
+        } catch (const EError& e) {
+            EXPECT_EQ(e.Number(), 67);
+            message = e.Message();
+        }
+        EXPECT_NE(message.find(c.named), std::string::npos) << message;
+        EXPECT_EQ(Queued(), (Bytes{0xE9, 0xFF, 0x0A, 0xA3})) << message;
+    }
+    EXPECT_EQ(CTerminalController::FirstUnsendable(u"ab\u00ff\u0100"), 3u);
+    EXPECT_EQ(CTerminalController::FirstUnsendable(u"ab\u00ff"), std::u16string_view::npos);
 }
 
 TEST_F(TerminalControllerTest, WithoutALinkNothingIsQueued)
 {
     terminal.SetConnection(nullptr);
-    terminal.SendLine("hi");
-    terminal.SendKey('x');
+    terminal.SendLine(u"hi");
+    terminal.SendKey(u"x");
     EXPECT_FALSE(terminal.ResetModule());
     EXPECT_FALSE(terminal.StartSend((dir / "none").string()));
     EXPECT_EQ(comm.TermQueueCount, 0);
@@ -79,7 +114,7 @@ TEST_F(TerminalControllerTest, AFullQueueRaisesIde53AndLosesTheRestOfTheLine)
 {
     for (int i = 0; i < TSXComm::kTermQueueSize - 1; ++i)
         comm.QueueTerminalByte('.');
-    EXPECT_EQ(ErrorOf([&] { terminal.SendLine("abc"); }), 53);
+    EXPECT_EQ(ErrorOf([&] { terminal.SendLine(u"abc"); }), 53);
     EXPECT_EQ(comm.TermQueueCount, TSXComm::kTermQueueSize);
     EXPECT_EQ(comm.TermQueue[TSXComm::kTermQueueSize - 1], 'a');
 }
@@ -132,7 +167,7 @@ TEST_F(TerminalControllerTest, SentFileAnswersTerminalRequestsAfterTypedBytes)
 {
     const fs::path file = dir / "send.txt";
     std::ofstream(file, std::ios::binary) << "xy";
-    terminal.SendKey('k');
+    terminal.SendKey(u"k");
     port.ClearWritten();
     ASSERT_TRUE(terminal.StartSend(file.string()));
     EXPECT_TRUE(terminal.Sending());
