@@ -42,12 +42,65 @@ CPlotModel::CPlotModel(size_t history) : history_(std::clamp(history, kMinHistor
 void CPlotModel::Receive(std::string_view text, int64_t nowMs)
 {
     for (char c : text) {
-        if (c == '\n' || c == '\r') {
+        switch (static_cast<uint8_t>(c)) {
+        case 0x0A:
+        case 0x0D:
+        // The cursor leaves the line (home, up, down), the line moves or goes
+        // (insert, delete), or the screen is cleared: what was printed on it
+        // is a line of its own, never joined to the text after the code.
+        case 0x01:
+        case 0x05:
+        case 0x06:
+        case 0x0E:
+        case 0x0F:
+        case 0x10:
             TakeLine(nowMs);
-        } else if (pending_.size() < kMaxLineBytes) {
-            pending_ += c;
-        } else {
-            pendingTooLong_ = true;
+            break;
+        // The terminal edits the line in place: so does the line taken here.
+        case 0x03:
+            if (col_ > 0)
+                --col_;
+            break;
+        case 0x04:
+            col_ = std::min(col_ + 1, kMaxLineBytes);
+            break;
+        case 0x08:
+            if (col_ > 0) {
+                --col_;
+                if (col_ < pending_.size())
+                    pending_.erase(col_, 1);
+            }
+            break;
+        case 0x09:
+            col_ = std::min((col_ / 8 + 1) * 8, kMaxLineBytes);
+            break;
+        case 0x0B: {
+            const size_t last = pending_.find_last_not_of(' ');
+            col_ = last == std::string::npos ? 0 : last + 1;
+            break;
+        }
+        case 0x7F:
+            if (col_ < pending_.size())
+                pending_.erase(col_, 1);
+            break;
+        // The beep and the codes the terminal ignores leave the line as it is.
+        case 0x07:
+        case 0x11:
+        case 0x14:
+            break;
+        default:
+            if (col_ >= kMaxLineBytes) {
+                pendingTooLong_ = true;
+                break;
+            }
+            if (pending_.size() < col_)
+                pending_.resize(col_, ' ');
+            if (col_ < pending_.size())
+                pending_[col_] = c;
+            else
+                pending_ += c;
+            ++col_;
+            break;
         }
     }
 }
@@ -56,10 +109,12 @@ void CPlotModel::TakeLine(int64_t nowMs)
 {
     const bool tooLong = pendingTooLong_;
     pendingTooLong_ = false;
+    col_ = 0;
     if (pending_.empty())
         return;
     const std::vector<PlotValue> values = tooLong ? std::vector<PlotValue>{} : ParsePlotLine(pending_);
     pending_.clear();
+    col_ = 0;
     Sample sample;
     for (const PlotValue& v : values) {
         const int index = SeriesIndex(v.series);
@@ -98,6 +153,7 @@ void CPlotModel::Clear()
     names_.clear();
     pending_.clear();
     pendingTooLong_ = false;
+    col_ = 0;
     lines_ = 0;
     startMs_ = 0;
     ++revision_;

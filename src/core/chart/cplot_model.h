@@ -35,6 +35,12 @@ public:
 
     // Text as the terminal receives it, in pieces of any size; a line ends
     // at a line feed or a carriage return and is taken when it ends, at nowMs.
+    // The terminal's control codes act on the line as on the terminal's
+    // screen: the codes that take the cursor off the line, move or delete the
+    // line or clear the screen end it; cursor left and right, backspace, tab,
+    // end of line and delete edit it where the cursor stands; the beep and
+    // the codes the terminal ignores are dropped. (The terminal's wrap at 200
+    // columns is no line end here: a program's line is one line.)
     void Receive(std::string_view text, int64_t nowMs);
     // Ends a line left without its line end (the terminal was cleared, as at a
     // program's start): it is taken now, never joined to the text that follows.
@@ -73,6 +79,7 @@ private:
     std::deque<Sample> samples_;
     std::vector<std::string> names_;
     std::string pending_;
+    size_t col_ = 0;  // where the terminal's cursor stands in pending_
     bool pendingTooLong_ = false;
     uint64_t lines_ = 0;
     int64_t startMs_ = 0;

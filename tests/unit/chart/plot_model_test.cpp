@@ -89,6 +89,30 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"SeriesKeepTheirColumn", {"a:1 b:2\n", "b:3\n"}, "#1: a=1 b=2 | #2: b=3"}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
+// The terminal's control codes act on the line as the terminal shows it.
+INSTANTIATE_TEST_SUITE_P(
+    TerminalCodes, PlotLines,
+    testing::Values(
+        // The cursor leaves the line, or the line or the screen goes: the text so far is a line.
+        LineCase{"Home01", {"12\x01", "34\n"}, "#1: 1=12 | #2: 1=34"},
+        LineCase{"Up05", {"1 2\x05" "3\n"}, "#1: 1=1 2=2 | #2: 1=3"},
+        LineCase{"Down06", {"1 2\x06" "3\n"}, "#1: 1=1 2=2 | #2: 1=3"},
+        LineCase{"InsertLine0E", {"a:1\x0E" "a:2\n"}, "#1: a=1 | #2: a=2"},
+        LineCase{"DeleteLine0F", {"a:1\x0F" "a:2\n"}, "#1: a=1 | #2: a=2"},
+        // A clear keeps what is plotted: a program that redraws its screen plots each screenful.
+        LineCase{"Clear10", {"\x10t:1 h:2", "\x10t:3 h:4", "\x10"}, "#1: t=1 h=2 | #2: t=3 h=4"},
+        // Edits in the line: what the terminal then shows is what is taken.
+        LineCase{"CursorLeft03", {"12\x03" "3\n"}, "#1: 1=13"},
+        LineCase{"CursorLeftStopsAtTheStart", {"1\x03\x03" "2\n"}, "#1: 1=2"},
+        LineCase{"CursorRight04", {"1\x04" "2\n", "12\x03\x03\x04" "9\n"}, "#1: 1=1 2=2 | #2: 1=19"},
+        LineCase{"Backspace08", {"12\x08" "3\n", "\x08" "5\n"}, "#1: 1=13 | #2: 1=5"},
+        LineCase{"TabFromInsideTheLine09", {"12\x03\x03\t" "3\n"}, "#1: 1=12 2=3"},
+        LineCase{"EndOfLine0B", {"12 \x03\x03\x03\x0B" "34\n"}, "#1: 1=1234"},
+        LineCase{"Delete7F", {"123\x03\x03\x7F\n"}, "#1: 1=13"},
+        // The beep and the codes the terminal ignores show nothing: the digits stay one number.
+        LineCase{"BeepAndIgnored", {"1\x07" "2\x11" "3\x14" "4\n"}, "#1: 1=1234"}),
+    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
 TEST(PlotModel, HoldsTheLastSamplesOfItsHistory)
 {
     CPlotModel model(10);
