@@ -172,6 +172,40 @@ TEST(PinPanelModel, PwmOutputReportsItsDutyAndPeriod)
     EXPECT_NEAR(static_cast<double>(run.model->State().pins[6].pulses), 26 + 10, 1);
 }
 
+// The outputs that run, in slot order: "DAC pin:level" and "PWM pin:high/low".
+std::string Running(const PinPanelModel& model)
+{
+    std::string out;
+    for (const PinPanelSlot& s : model.State().slots) {
+        if (!s.active)
+            continue;
+        out += out.empty() ? "" : ", ";
+        if (s.kind == VmPeripheralKind::Dac)
+            out += "DAC " + std::to_string(s.pin) + ":" + std::to_string(s.level);
+        else if (s.kind == VmPeripheralKind::Pwm)
+            out += "PWM " + std::to_string(s.pin) + ":" + std::to_string(s.high) + "/" + std::to_string(s.low);
+    }
+    return out;
+}
+
+// A stopped output only keeps new values until start(); a running one takes them.
+TEST(PinPanelModel, AnUpdateAfterStopWaitsForStart)
+{
+    PinRun run("UpdateAfterStop", PIN_FIXTURES_DIR);
+    const char* steps[] = {
+        "DAC 4:128, PWM 6:50/150",  // started
+        "",                         // stopped, then updated
+        "DAC 4:64, PWM 6:150/50",   // started again with the new values
+        "DAC 4:32, PWM 6:100/100",  // updated while running
+    };
+    EXPECT_FALSE(run.RunFor(5000));
+    for (const char* step : steps) {
+        EXPECT_EQ(Running(*run.model), step);
+        run.RunFor(10000);
+    }
+    EXPECT_EQ(run.host.out, "done\n");
+}
+
 TEST(PinPanelModel, AdcReadsTheValueSetThroughTheModel)
 {
     PinRun run("AdcOnce", PIN_FIXTURES_DIR);

@@ -7,7 +7,8 @@ package vorla.core;
  */
 public class DAC {
     private int pin;
-    private int slot;
+    private int value;
+    private int slot = -1;
 
     /**
      * Starts a DAC output on a pin.
@@ -18,9 +19,8 @@ public class DAC {
      */
     public DAC(int pin, int value) {
         this.pin = pin;
-        slot = install(pin, value);
-        if (slot < 0)
-            throw new IllegalStateException();
+        this.value = value;
+        start();
     }
 
     /**
@@ -33,14 +33,30 @@ public class DAC {
     public static native int install(int pin, int value);
 
     /**
-     * Changes the level (the peripheral is installed again, possibly in another slot).
+     * Changes the level: a running output is installed again with it
+     * (possibly in another slot), a stopped one only keeps it for start().
      *
      * @param value the new level, 0 to 255
-     * @throws IllegalStateException when no slot is free
+     * @throws IllegalStateException when the output runs and no slot is free
      */
     public void update(int value) {
+        this.value = value;
+        if (slot < 0)
+            return;
+        CPU.uninstall(slot);
+        slot = -1;
+        start();
+    }
+
+    /**
+     * Starts the output again after {@link #stop()}, at the last level
+     * given (nothing when running).
+     *
+     * @throws IllegalStateException when all peripheral slots are in use
+     */
+    public void start() {
         if (slot >= 0)
-            CPU.uninstall(slot);
+            return;
         slot = install(pin, value);
         if (slot < 0)
             throw new IllegalStateException();

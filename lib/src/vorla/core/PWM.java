@@ -50,7 +50,8 @@ public class PWM {
     public static native void updateInternal(int slot, int highTime, int lowTime);
 
     /**
-     * Changes the high and low times.
+     * Changes the high and low times: a running output takes them from its
+     * next period, a stopped one only keeps them for start().
      *
      * @param highTime the new high time, in units of 10 µs
      * @param lowTime  the new low time, in units of 10 µs

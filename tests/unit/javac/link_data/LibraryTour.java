@@ -100,6 +100,8 @@ public class LibraryTour {
         DAC d = new DAC(CPU.PIN14, 128);
         d.update(64);
         d.stop();
+        d.update(32);
+        d.start();
         sink += DAC.install(CPU.PIN14, 1);
         ADC a = new ADC(CPU.PIN15, CPU.PIN0);
         sink += a.value() + ADC.install(CPU.PIN1, CPU.PIN2);
