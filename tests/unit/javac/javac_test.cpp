@@ -368,6 +368,19 @@ TEST_F(JavacTest, ModuleLimitsAreErrorsAtTheirSourcePosition) {
        "the constant 40000 lies outside -32768 to 32767"},
       {"FoldedInt", "public class FoldedInt {\n  static final int K = 200;\n  static int f() { return K * K; }\n}\n",
        "3:27:3:31", "the constant 40000 lies outside"},
+      // Characters have 8 bits: a character constant above 255 would lose its high byte in an array or string.
+      {"WideChar", "public class WideChar {\n  static char f() { return '\\u0141'; }\n}\n", "2:28:2:35",
+       "The module's characters have 8 bits: the character constant 321 lies outside 0 to 255"},
+      {"CharCast", "public class CharCast {\n  static void f() { char c = (char) 300; }\n}\n", "2:30:2:39",
+       "the character constant 300 lies outside 0 to 255"},
+      {"IntInChar", "public class IntInChar {\n  static char c;\n  static void f() { c = 400; }\n}\n", "3:25:3:27",
+       "the character constant 400 lies outside 0 to 255"},
+      {"CharElement", "public class CharElement {\n  char[] a = { 'x', 40000 };\n}\n", "2:21:2:25",
+       "the character constant 40000 lies outside 0 to 255"},
+      {"CharCase",
+       "public class CharCase {\n  static int f(char c) {\n    switch (c) {\n    case '\\u0142': return 1;\n    }\n"
+       "    return 0;\n  }\n}\n",
+       "4:10:4:17", "the character constant 322 lies outside 0 to 255"},
       {"Sync", "public class Sync {\n  static void f(Object o) {\n    synchronized (o) {\n    }\n  }\n}\n", "3:5:3:16",
        "The module does not support synchronized blocks"},
       // Class literals: the code made for one compiles against the library, then the literal is refused.
@@ -425,6 +438,10 @@ TEST_F(JavacTest, ConstructsTheModuleRunsGiveNoMessage) {
             "    char[] text = new char[4];\n"
             "    if (o instanceof String) x = MAX;\n"
             "    x = x + -32768 + (int) 'a' + (40000 - 39999);\n"
+            "    char top = '\\u00ff';\n"
+            "    top = 255;\n"
+            "    top += 400;\n"
+            "    String wide = \"a\" + '\\u0141';\n"
             "    return x + row.length + text.length + rows.length;\n"
             "  }\n"
             "  static void main() {\n" + locals + "  }\n"

@@ -1,13 +1,22 @@
 package corvane.javac;
 
 import java.util.ArrayList;
+import java.util.Collections;
+import java.util.IdentityHashMap;
 import java.util.List;
+import java.util.Set;
 
 import org.eclipse.jdt.core.compiler.IProblem;
 import org.eclipse.jdt.internal.compiler.ASTVisitor;
 import org.eclipse.jdt.internal.compiler.ClassFile;
 import org.eclipse.jdt.internal.compiler.CompilationResult;
 import org.eclipse.jdt.internal.compiler.ast.ASTNode;
+import org.eclipse.jdt.internal.compiler.lookup.TypeBinding;
+import org.eclipse.jdt.internal.compiler.impl.ReferenceContext;
+import org.eclipse.jdt.internal.compiler.ast.ReturnStatement;
+import org.eclipse.jdt.internal.compiler.ast.LocalDeclaration;
+import org.eclipse.jdt.internal.compiler.ast.Assignment;
+import org.eclipse.jdt.internal.compiler.ast.ArrayInitializer;
 import org.eclipse.jdt.internal.compiler.ast.AbstractMethodDeclaration;
 import org.eclipse.jdt.internal.compiler.ast.ArrayAllocationExpression;
 import org.eclipse.jdt.internal.compiler.ast.ArrayTypeReference;
@@ -49,7 +58,7 @@ import org.eclipse.jdt.internal.compiler.util.Util;
  * What the module's virtual machine cannot run, found in a compiled unit's
  * syntax tree and recorded as errors of the unit at the place in the source
  * that shows it: interfaces, long, float and double values, int constants
- * outside 16 bits, arrays of several dimensions made at once, tests for
+ * outside 16 bits, character constants above 255, arrays of several dimensions made at once, tests for
  * array types, synchronized blocks, class literals, and methods and classes
  * whose frames or objects do not fit the module's one-byte sizes.
  */
@@ -67,6 +76,8 @@ final class ModuleLimits extends ASTVisitor {
     private FieldDeclaration constantField;
     /** The outermost constant expression being walked, whose value was checked. */
     private Expression constantRoot;
+    /** Constants already reported as characters above 255, not to be reported again as ints. */
+    private final Set<Expression> reportedCharacters = Collections.newSetFromMap(new IdentityHashMap<>());
 
     private ModuleLimits(CompilationUnitDeclaration unit) {
         this.unit = unit;
@@ -219,12 +230,76 @@ final class ModuleLimits extends ASTVisitor {
         if (constantRoot != null || c == null || c == Constant.NotAConstant)
             return true;
         constantRoot = e;
-        if (constantField == null && (c.typeID() == TypeIds.T_int || c.typeID() == TypeIds.T_char)) {
+        if (constantField == null && !checkCharacter(e) && (c.typeID() == TypeIds.T_int || c.typeID() == TypeIds.T_char)) {
             int v = c.intValue();
             if (v < -32768 || v > 32767)
                 report(e, "The module's int values have 16 bits: the constant " + v
                         + " lies outside -32768 to 32767");
         }
+        return true;
+    }
+
+    /**
+     * A character constant above 255 (such as '\u0141' or (char) 300): the
+     * module's characters have 8 bits, so an array or a string keeps only its
+     * low byte and the value no longer equals the constant. Returns whether
+     * it was reported. A character turned into a string constant is left
+     * alone: string constants hold their text in UTF-8.
+     */
+    private boolean checkCharacter(Expression e) {
+        if (reportedCharacters.contains(e))
+            return true;
+        Constant c = e.constant;
+        if (c.typeID() != TypeIds.T_char || (e.implicitConversion & TypeIds.IMPLICIT_CONVERSION_MASK) >> 4 == TypeIds.T_JavaLangString)
+            return false;
+        return reportCharacter(e, c.charValue());
+    }
+
+    /** An int constant stored in a char (char c = 400;), which the compiler narrows without a cast. */
+    private void checkStoredInChar(TypeBinding target, Expression value) {
+        if (target == null || value == null || target.id != TypeIds.T_char || constantField != null)
+            return;
+        Constant c = value.constant;
+        if (c == null || c == Constant.NotAConstant || c.typeID() == TypeIds.T_char)
+            return; // a char constant is checked where it is visited
+        reportCharacter(value, (char) c.intValue());
+    }
+
+    private boolean reportCharacter(Expression e, int value) {
+        if (value <= 255)
+            return false;
+        report(e, "The module's characters have 8 bits: the character constant " + value + " lies outside 0 to 255");
+        reportedCharacters.add(e);
+        return true;
+    }
+
+    @Override
+    public boolean visit(LocalDeclaration d, BlockScope scope) {
+        if (d.binding != null)
+            checkStoredInChar(d.binding.type, d.initialization);
+        return true;
+    }
+
+    @Override
+    public boolean visit(Assignment a, BlockScope scope) {
+        if (a.lhs != null)
+            checkStoredInChar(a.lhs.resolvedType, a.expression);
+        return true;
+    }
+
+    @Override
+    public boolean visit(ArrayInitializer init, BlockScope scope) {
+        if (init.binding != null && init.binding.dimensions == 1 && init.expressions != null)
+            for (Expression e : init.expressions)
+                checkStoredInChar(init.binding.elementsType(), e);
+        return true;
+    }
+
+    @Override
+    public boolean visit(ReturnStatement r, BlockScope scope) {
+        ReferenceContext method = scope.methodScope().referenceContext;
+        if (method instanceof AbstractMethodDeclaration && ((AbstractMethodDeclaration) method).binding != null)
+            checkStoredInChar(((AbstractMethodDeclaration) method).binding.returnType, r.expression);
         return true;
     }
 
@@ -289,7 +364,11 @@ final class ModuleLimits extends ASTVisitor {
 
     @Override
     public boolean visit(CaseStatement s, BlockScope scope) {
-        return false; // switch keys are cut to 16 bits by the translation, as the module's own switches are
+        if (s.constantExpressions != null)
+            for (Expression key : s.constantExpressions)
+                if (key != null && key.constant != null && key.constant != Constant.NotAConstant)
+                    checkCharacter(key);
+        return false; // other switch keys are cut to 16 bits by the translation, as the module's own switches are
     }
 
     @Override
@@ -297,6 +376,8 @@ final class ModuleLimits extends ASTVisitor {
         if (field.binding != null && field.binding.isStatic() && field.binding.isFinal()
                 && field.binding.constant() != null && field.binding.constant() != Constant.NotAConstant)
             constantField = field;
+        if (field.binding != null)
+            checkStoredInChar(field.binding.type, field.initialization);
         return true;
     }
 
