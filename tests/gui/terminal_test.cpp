@@ -447,6 +447,22 @@ private slots:
         QCOMPARE(selection(), QList<int>({0, 0, 0, 3}));
     }
 
+    // The view holds bytes: a character above 255 is found nowhere, not taken for '?'.
+    void findOfACharacterAbove255FindsNothing()
+    {
+        form->show();
+        feed("a?b\n");
+        form->FindText->setText(QString::fromUtf8("\u20ac"));
+        form->FindNextButton->trigger();
+        int lineFrom, indexFrom, lineTo, indexTo;
+        form->Message->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+        QCOMPARE(QList<int>({lineFrom, indexFrom, lineTo, indexTo}), QList<int>({1, 0, 1, 1}));
+        form->FindText->setText("?");
+        form->FindNextButton->trigger();
+        form->Message->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+        QCOMPARE(QList<int>({lineFrom, indexFrom, lineTo, indexTo}), QList<int>({0, 1, 0, 2}));
+    }
+
     void clearEmptiesTheViewAndTheTypedText()
     {
         feed("ab\ncd");

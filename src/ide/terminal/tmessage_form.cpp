@@ -373,6 +373,12 @@ bool TMessageForm::Find(bool forward)
     const QString text = FindText->text();
     if (text.isEmpty())
         return false;
+    // The view holds bytes: a character above 255 is in no line (the editor
+    // would search for '?' in its place).
+    if (CTerminalController::FirstUnsendable(text.toStdU16String()) != std::u16string::npos) {
+        QApplication::beep();
+        return false;
+    }
     int line = -1, index = -1;
     if (!forward) {
         // Backwards from the start of the selection (the last match or the cursor cell).
