@@ -335,14 +335,24 @@ private slots:
         QVERIFY(form->action(ActionId::StepInto)->isEnabled());
     }
 
-    void theTerminalsResetLeavesTheProgramRunningAsTheWindowShows()
+    void aResetOutsideTheDebugCommandsLeavesTheProgramRunningAsTheWindowShows_data()
     {
+        QTest::addColumn<bool>("fromTerminal");
+        QTest::newRow("terminal window") << true;
+        QTest::newRow("tool bar") << false;
+    }
+    void aResetOutsideTheDebugCommandsLeavesTheProgramRunningAsTheWindowShows()
+    {
+        QFETCH(bool, fromTerminal);
         debug("Spinner", kSpinner);
         trigger(ActionId::StepInto);
         QCOMPARE(execLine(), 4);
-        // The terminal window's Reset starts the program again, running: the window
-        // shows it running, with no line where it waits.
-        CSXCommTerminalConnection(build->Session()->Link()).ResetModule();
+        // The terminal window's Reset and the tool bar's start the program again,
+        // running: the window shows it running, with no line where it waits.
+        if (fromTerminal)
+            CSXCommTerminalConnection(build->Session()->Link()).ResetModule();
+        else
+            trigger(ActionId::ResetButton);
         QCOMPARE(form->ExecEditor, nullptr);
         QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE [Running]"));
         form->ActionList1Update();

@@ -101,6 +101,14 @@ void ProgramSession::Reset(bool run)
     comm_.SetRunning(run);
 }
 
+void ProgramSession::RestartProgram()
+{
+    Close();
+    Connect();
+    Reset(true);
+    comm_.NotifyProgramRestarted();
+}
+
 void ProgramSession::Run()
 {
     BeginRun();

@@ -80,6 +80,9 @@ public:
     void Download(DownloadMode mode);
     // Resets the module: it runs the program (run) or holds it at its first instruction.
     void Reset(bool run);
+    // Opens the port afresh and resets the module so that the program runs again from
+    // its start; a debug display is told that the program no longer waits where it showed.
+    void RestartProgram();
     // The Run command. A short program may have ended before the module acknowledged
     // it; its end report has then ended the run, and the missing acknowledgement is no error.
     void Run();

@@ -363,9 +363,7 @@ void TBuildCommands::ToolButton1Click()
         TBuildCommands& c;
         ~Reattach() { c.AttachReceiveHandler(); }
     } reattach{*this};
-    JVM->Close();
-    JVM->Connect();
-    JVM->Reset(true);
+    JVM->RestartProgram();
 }
 
 void TBuildCommands::TestConExecute()
