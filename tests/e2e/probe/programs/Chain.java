@@ -1,0 +1,67 @@
+// A chain of 30 classes, each overriding two methods and calling its superclass's, with fields at every level.
+public class Chain {
+  static class C0 { int f0 = 1; int f() { return 1; } int g(int x) { return x; } int depth() { return 0; } }
+  static class C1 extends C0 { int f1 = 2; int f() { return super.f() * 2 % 1000 + f1; } int g(int x) { return super.g(x + 1) - f0; } int depth() { return super.depth() + 1; } }
+  static class C2 extends C1 { int f2 = 3; int f() { return super.f() * 2 % 1000 + f2; } int g(int x) { return super.g(x + 2) - f1; } int depth() { return super.depth() + 1; } }
+  static class C3 extends C2 { int f3 = 4; int f() { return super.f() * 2 % 1000 + f3; } int g(int x) { return super.g(x + 3) - f2; } int depth() { return super.depth() + 1; } }
+  static class C4 extends C3 { int f4 = 5; int f() { return super.f() * 2 % 1000 + f4; } int g(int x) { return super.g(x + 4) - f3; } int depth() { return super.depth() + 1; } }
+  static class C5 extends C4 { int f5 = 6; int f() { return super.f() * 2 % 1000 + f5; } int g(int x) { return super.g(x + 5) - f4; } int depth() { return super.depth() + 1; } }
+  static class C6 extends C5 { int f6 = 7; int f() { return super.f() * 2 % 1000 + f6; } int g(int x) { return super.g(x + 6) - f5; } int depth() { return super.depth() + 1; } }
+  static class C7 extends C6 { int f7 = 8; int f() { return super.f() * 2 % 1000 + f7; } int g(int x) { return super.g(x + 7) - f6; } int depth() { return super.depth() + 1; } }
+  static class C8 extends C7 { int f8 = 9; int f() { return super.f() * 2 % 1000 + f8; } int g(int x) { return super.g(x + 8) - f7; } int depth() { return super.depth() + 1; } }
+  static class C9 extends C8 { int f9 = 10; int f() { return super.f() * 2 % 1000 + f9; } int g(int x) { return super.g(x + 9) - f8; } int depth() { return super.depth() + 1; } }
+  static class C10 extends C9 { int f10 = 11; int f() { return super.f() * 2 % 1000 + f10; } int g(int x) { return super.g(x + 10) - f9; } int depth() { return super.depth() + 1; } }
+  static class C11 extends C10 { int f11 = 12; int f() { return super.f() * 2 % 1000 + f11; } int g(int x) { return super.g(x + 11) - f10; } int depth() { return super.depth() + 1; } }
+  static class C12 extends C11 { int f12 = 13; int f() { return super.f() * 2 % 1000 + f12; } int g(int x) { return super.g(x + 12) - f11; } int depth() { return super.depth() + 1; } }
+  static class C13 extends C12 { int f13 = 14; int f() { return super.f() * 2 % 1000 + f13; } int g(int x) { return super.g(x + 13) - f12; } int depth() { return super.depth() + 1; } }
+  static class C14 extends C13 { int f14 = 15; int f() { return super.f() * 2 % 1000 + f14; } int g(int x) { return super.g(x + 14) - f13; } int depth() { return super.depth() + 1; } }
+  static class C15 extends C14 { int f15 = 16; int f() { return super.f() * 2 % 1000 + f15; } int g(int x) { return super.g(x + 15) - f14; } int depth() { return super.depth() + 1; } }
+  static class C16 extends C15 { int f16 = 17; int f() { return super.f() * 2 % 1000 + f16; } int g(int x) { return super.g(x + 16) - f15; } int depth() { return super.depth() + 1; } }
+  static class C17 extends C16 { int f17 = 18; int f() { return super.f() * 2 % 1000 + f17; } int g(int x) { return super.g(x + 17) - f16; } int depth() { return super.depth() + 1; } }
+  static class C18 extends C17 { int f18 = 19; int f() { return super.f() * 2 % 1000 + f18; } int g(int x) { return super.g(x + 18) - f17; } int depth() { return super.depth() + 1; } }
+  static class C19 extends C18 { int f19 = 20; int f() { return super.f() * 2 % 1000 + f19; } int g(int x) { return super.g(x + 19) - f18; } int depth() { return super.depth() + 1; } }
+  static class C20 extends C19 { int f20 = 21; int f() { return super.f() * 2 % 1000 + f20; } int g(int x) { return super.g(x + 20) - f19; } int depth() { return super.depth() + 1; } }
+  static class C21 extends C20 { int f21 = 22; int f() { return super.f() * 2 % 1000 + f21; } int g(int x) { return super.g(x + 21) - f20; } int depth() { return super.depth() + 1; } }
+  static class C22 extends C21 { int f22 = 23; int f() { return super.f() * 2 % 1000 + f22; } int g(int x) { return super.g(x + 22) - f21; } int depth() { return super.depth() + 1; } }
+  static class C23 extends C22 { int f23 = 24; int f() { return super.f() * 2 % 1000 + f23; } int g(int x) { return super.g(x + 23) - f22; } int depth() { return super.depth() + 1; } }
+  static class C24 extends C23 { int f24 = 25; int f() { return super.f() * 2 % 1000 + f24; } int g(int x) { return super.g(x + 24) - f23; } int depth() { return super.depth() + 1; } }
+  static class C25 extends C24 { int f25 = 26; int f() { return super.f() * 2 % 1000 + f25; } int g(int x) { return super.g(x + 25) - f24; } int depth() { return super.depth() + 1; } }
+  static class C26 extends C25 { int f26 = 27; int f() { return super.f() * 2 % 1000 + f26; } int g(int x) { return super.g(x + 26) - f25; } int depth() { return super.depth() + 1; } }
+  static class C27 extends C26 { int f27 = 28; int f() { return super.f() * 2 % 1000 + f27; } int g(int x) { return super.g(x + 27) - f26; } int depth() { return super.depth() + 1; } }
+  static class C28 extends C27 { int f28 = 29; int f() { return super.f() * 2 % 1000 + f28; } int g(int x) { return super.g(x + 28) - f27; } int depth() { return super.depth() + 1; } }
+  static class C29 extends C28 { int f29 = 30; int f() { return super.f() * 2 % 1000 + f29; } int g(int x) { return super.g(x + 29) - f28; } int depth() { return super.depth() + 1; } }
+  public static void main() {
+    C0[] all = new C0[30];
+    all[0] = new C0();
+    all[1] = new C1();
+    all[2] = new C2();
+    all[3] = new C3();
+    all[4] = new C4();
+    all[5] = new C5();
+    all[6] = new C6();
+    all[7] = new C7();
+    all[8] = new C8();
+    all[9] = new C9();
+    all[10] = new C10();
+    all[11] = new C11();
+    all[12] = new C12();
+    all[13] = new C13();
+    all[14] = new C14();
+    all[15] = new C15();
+    all[16] = new C16();
+    all[17] = new C17();
+    all[18] = new C18();
+    all[19] = new C19();
+    all[20] = new C20();
+    all[21] = new C21();
+    all[22] = new C22();
+    all[23] = new C23();
+    all[24] = new C24();
+    all[25] = new C25();
+    all[26] = new C26();
+    all[27] = new C27();
+    all[28] = new C28();
+    all[29] = new C29();
+    for (int i = 0; i < all.length; i++) System.out.println(i + " " + all[i].f() + " " + all[i].g(i) + " " + all[i].depth() + " " + (all[i] instanceof C15) + " " + all[i].f0);
+  }
+}
