@@ -118,7 +118,7 @@ def main():
                "compile and link. On the module an <code>int</code> is a 16-bit number (-32768 to 32767), "
                "characters are 8 bits wide (one above 127 that is read from a string or an array, "
                "or made by a cast to <code>char</code>, is a negative number, while a character "
-               "constant keeps its code 128 to 255: compare such characters by "
+               "constant keeps its code 128 to 255 (one above 255 is a compile error): compare such characters by "
                "<code>(c &amp; 0xFF)</code>; a string constant holds its text in UTF-8, so each of "
                "its characters above 127 takes two to four bytes: <code>\"caf\u00e9\".length()</code> "
                "is 5 and the string holds no <code>'\u00e9'</code>, while a text made from single "
@@ -130,7 +130,10 @@ def main():
                "type: a store into an array seen through a wider type (an <code>Object[]</code> "
                "that is a <code>String[]</code>) is not checked, there is no "
                "<code>ArrayStoreException</code>, and an element of the wrong class read back "
-               "gives wrong results, so keep such arrays to their own element class. The entry point is "
+               "gives wrong results, so keep such arrays to their own element class. Casts are not "
+               "checked either: an object cast to a class it does not belong to raises no "
+               "<code>ClassCastException</code>, and using it through that class gives wrong results, "
+               "so test with <code>instanceof</code> before a cast that may not hold. The entry point is "
                "<code>public static void main()</code>, without arguments.</p>\n")
     pkgs = []
     for (pkg, _, _, _), _ in classes:

@@ -1,7 +1,7 @@
 package java.lang;
 
 /**
- * An object was cast to a class it does not belong to (fault code {@link Throwable#VM_CLASS_CAST}).
+ * An object was cast to a class it does not belong to; the module does not check casts and never raises it itself.
  */
 public class ClassCastException extends RuntimeException {
     /** Creates the exception without a message. */
