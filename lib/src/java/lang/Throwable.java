@@ -18,7 +18,7 @@ package java.lang;
  * <tr><td>2 {@link #VM_DIVIDE_BY_ZERO}</td><td>idiv or irem with a zero divisor</td><td>{@link ArithmeticException}</td></tr>
  * <tr><td>3 {@link #VM_ARRAY_INDEX}</td><td>array index below 0 or not below the array's length</td><td>{@link ArrayIndexOutOfBoundsException}</td></tr>
  * <tr><td>4 {@link #VM_NEGATIVE_ARRAY_SIZE}</td><td>newarray or anewarray with a negative length</td><td>{@link NegativeArraySizeException}</td></tr>
- * <tr><td>5 {@link #VM_CLASS_CAST}</td><td>a cast the object's class does not allow</td><td>{@link ClassCastException}</td></tr>
+ * <tr><td>5 {@link #VM_CLASS_CAST}</td><td>a cast the object's class does not allow (the module checks no casts and never raises it)</td><td>{@link ClassCastException}</td></tr>
  * <tr><td>6 {@link #VM_OUT_OF_MEMORY}</td><td>heap exhausted (only where the machine can still allocate the error)</td><td>{@link OutOfMemoryError}</td></tr>
  * <tr><td>7 {@link #VM_STACK_OVERFLOW}</td><td>a call would grow the stack into the heap or statics</td><td>{@link StackOverflowError}</td></tr>
  * <tr><td>8 {@link #VM_UNSUPPORTED_NATIVE}</td><td>a native method this module (or the virtual module) cannot carry out</td><td>{@link UnsupportedOperationException}</td></tr>
@@ -26,10 +26,10 @@ package java.lang;
  * <tr><td>any other</td><td>an internal fault of the machine</td><td>{@link InternalError}</td></tr>
  * </table>
  *
- * <p>When the heap is exhausted the machine normally throws the program's
- * OutOfMemoryError object without allocating (the image header names its
- * class); {@link #VM_OUT_OF_MEMORY} is for a machine that has room left to
- * create one.
+ * <p>An exhausted heap throws the program's OutOfMemoryError object, made at
+ * start (the image header names its class); so does any other fault while no
+ * room is left to create its own exception. {@link #VM_OUT_OF_MEMORY} is for
+ * a machine that has room left to create one.
  */
 public class Throwable {
     /** Fault code: null reference used. Raises {@link NullPointerException}. */
