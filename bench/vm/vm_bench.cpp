@@ -162,6 +162,9 @@ uint64_t RunToEnd(VmInterpreter& vm)
     return stop == VmStop::Ended && !vm.LastException().present ? vm.InstructionCount() : 0;
 }
 
+// The product path (the translated stream), or the interpreter's own loop with --no_stream.
+bool useStream = true;
+
 void BM_Loop(benchmark::State& state, Loop (*make)())
 {
     Loop loop = make();
@@ -169,6 +172,7 @@ void BM_Loop(benchmark::State& state, Loop (*make)())
     QuietHost host;
     ManualVmClock clock;
     VmInterpreter vm(host, clock);
+    vm.SetStream(useStream);
     vm.LoadImage(image.data(), image.size());
     uint64_t instructions = 0;
     for (auto _ : state) {
@@ -230,8 +234,9 @@ struct ComparisonOptions {
 // The loop on the virtual module, one run at a time.
 class VmSide {
 public:
-    explicit VmSide(const Loop& loop) : image_(LoopImage(loop, loop.rounds)), vm_(host_, clock_)
+    VmSide(const Loop& loop, bool stream) : image_(LoopImage(loop, loop.rounds)), vm_(host_, clock_)
     {
+        vm_.SetStream(stream);
         vm_.LoadImage(image_.data(), image_.size());
     }
     // Nanoseconds of one run to the end (negative: the program failed).
@@ -377,14 +382,25 @@ void CompareWithJava(const ComparisonOptions& options)
     std::printf("Headline: the pair ratio, the median of the pairs' ratios vm / java, with its quartiles (below 1: "
                 "the module is faster). Times in ms.\n");
     std::vector<Loop> loops = {Arithmetic(), Array(), Calls()};
-    std::vector<std::unique_ptr<VmSide>> vms;
-    for (const Loop& loop : loops)
-        vms.push_back(std::make_unique<VmSide>(loop));
+    std::vector<std::unique_ptr<VmSide>> vms, plain;
+    for (const Loop& loop : loops) {
+        vms.push_back(std::make_unique<VmSide>(loop, useStream));
+        plain.push_back(std::make_unique<VmSide>(loop, false));
+    }
+    std::printf("The module runs %s.\n", useStream ? "the translated stream" : "the interpreter's own loop (--no_stream)");
     std::vector<PairedRuns> comparisons = ComparePairs(
         loops, "vm", "java", [&vms](size_t i) { return vms[i]->Run(); },
         [&](size_t i) { return java.Run(loops[i].name, loops[i].rounds); }, options,
         [&vms](size_t i) { return vms[i]->Instructions(); });
     NoteDisturbedRun(loops, comparisons);
+    if (useStream) {
+        // The same loops with the stream off, in pairs the same way (below 1: the stream is faster).
+        std::printf("\nThe stream against the interpreter's own loop (stream off), pairs as above. Times in ms.\n");
+        ComparePairs(
+            loops, "stream", "no-str", [&vms](size_t i) { return vms[i]->Run(); },
+            [&plain](size_t i) { return plain[i]->Run(); }, options,
+            [&vms](size_t i) { return vms[i]->Instructions(); });
+    }
     if (options.pinCheck)
         ComparePinnedJava(loops, pin, java, options);
 }
@@ -430,6 +446,8 @@ int main(int argc, char** argv)
     options.pinCheck = TakeFlag(argc, argv, "--pin_check");
     options.printRuns = TakeFlag(argc, argv, "--print_runs");
     options.pairs = TakeCount(argc, argv, "--pairs", options.pairs);
+    // --no_stream: the benchmarks and the comparison run the interpreter's own loop.
+    useStream = !TakeFlag(argc, argv, "--no_stream");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

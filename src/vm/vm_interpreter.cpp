@@ -31,6 +31,7 @@ void VmInterpreter::LoadImage(const uint8_t* image, size_t size)
         std::memcpy(peripherals_.eeprom.data(), image, size);
     }
     imageSize_ = static_cast<uint32_t>(size);
+    memory_.SetCodeEnd(imageSize_);
     state_ = State::NoProgram;
 }
 
@@ -52,10 +53,12 @@ bool VmInterpreter::StartProgram()
     inOverflow_ = false;
     haltOpcode_ = 0;
     extraWork_ = 0;
+    pendingWork_ = 0;
     peripherals_.Reset(clock_.NowMicros());
     // The program lives in the EEPROM: a start runs it as downloaded, even
     // after a run that wrote over its copy in memory.
     std::memcpy(memory_.Data(), peripherals_.eeprom.data(), std::min<uint32_t>(imageSize_, VmPeripherals::kEepromSize));
+    memory_.CodeChanged();
     if (!HasProgram())
         return false;
     // The RAM behind the image is cleared: statics and locals start at 0.
@@ -98,6 +101,13 @@ bool VmInterpreter::StartProgram()
         return false;  // a native main cannot be run
     state_ = State::Ready;
     return true;
+}
+
+void VmInterpreter::SetStream(bool on)
+{
+    streamOn_ = on && kThreadedDispatchAvailable;
+    // Whatever ran while it was off was not watched.
+    memory_.CodeChanged();
 }
 
 void VmInterpreter::SetDispatch(VmDispatch dispatch)
@@ -159,6 +169,14 @@ uint16_t VmInterpreter::Allocate(uint32_t size)
     return hp_;
 }
 
+int64_t VmInterpreter::WorkNow(int64_t left)
+{
+    uint64_t now = std::min(static_cast<uint64_t>(left), extraWork_);
+    pendingWork_ += extraWork_ - now;
+    extraWork_ = 0;
+    return static_cast<int64_t>(now);
+}
+
 VmStop VmInterpreter::Run(uint64_t budget)
 {
     if (state_ == State::NoProgram)
@@ -172,12 +190,33 @@ VmStop VmInterpreter::Run(uint64_t budget)
             return VmStop::StepLimit;
         budget = std::min(budget, stepLimit_ - executed_);
     }
+    if (pendingWork_) {
+        // Work left over from the last Run comes first.
+        uint64_t now = std::min(budget, pendingWork_);
+        pendingWork_ -= now;
+        executed_ += now;
+        budget -= now;
+        if (budget == 0)
+            return FinishRun(VmStop::Budget);
+    }
     VmStop stop;
     bool checked = !breakpointMap_.empty() || trace_;
-    if (dispatch_ == VmDispatch::Threaded)
+    bool threaded = dispatch_ == VmDispatch::Threaded;
+    if (threaded && !checked && streamOn_)
+        return FinishRun(stream_.Run(budget));
+    if (threaded)
         stop = checked ? Loop<true, true>(budget) : Loop<false, true>(budget);
     else
         stop = checked ? Loop<true, false>(budget) : Loop<false, false>(budget);
+    // The loop's own stores into the code are not counted: translations
+    // made before this run may be stale.
+    if (streamOn_)
+        memory_.CodeChanged();
+    return FinishRun(stop);
+}
+
+VmStop VmInterpreter::FinishRun(VmStop stop)
+{
     skipBreakpointOnce_ = false;
     if (stop == VmStop::Budget && stepLimit_ && executed_ >= stepLimit_)
         return VmStop::StepLimit;
@@ -466,10 +505,8 @@ VmStop VmInterpreter::Loop(uint64_t budget)
         SAVE();                                                \
         Flow f_ = (call);                                      \
         LOAD();                                                \
-        if (extraWork_) {                                      \
-            left -= static_cast<int64_t>(std::min(static_cast<uint64_t>(left), extraWork_)); \
-            extraWork_ = 0;                                    \
-        }                                                      \
+        if (extraWork_)                                        \
+            left -= WorkNow(left);                             \
         if (f_ == Flow::Stop) {                                \
             why = stopReason_;                                 \
             goto leave;                                        \
@@ -988,8 +1025,10 @@ next:
         // A corrupt image can hold tables of 65535 pairs: every 16 pairs
         // compared beyond the first 16 count as one more step, so a run
         // of such switches stays within the budget and the step limit.
-        if (i > 16)
-            left -= std::min<int64_t>(left, (i - 16) / 16);
+        if (i > 16) {
+            extraWork_ = (i - 16) / 16;
+            left -= WorkNow(left);
+        }
         pc += 1 + target;
         break;
     }

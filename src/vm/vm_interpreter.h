@@ -11,6 +11,7 @@
 #include "vm/vm_memory.h"
 #include "vm/vm_native.h"
 #include "vm/vm_peripherals.h"
+#include "vm/stream_runner.h"
 
 // Why Run returned. Faults of the program are values here, never C++ exceptions.
 enum class VmStop {
@@ -76,7 +77,11 @@ public:
     // Puts an image into memory (and the EEPROM) as a download does; size is its length.
     void LoadImage(const uint8_t* image, size_t size);
     // The image length in memory (a download's block total).
-    void SetImageSize(uint32_t size) { imageSize_ = size; }
+    void SetImageSize(uint32_t size)
+    {
+        imageSize_ = size;
+        memory_.SetCodeEnd(size);
+    }
     uint32_t ImageSize() const { return imageSize_; }
     // A plausible image is present (its first byte is a run or debug mark).
     bool HasProgram() const;
@@ -90,7 +95,12 @@ public:
     // Runs at most budget instructions.
     VmStop Run(uint64_t budget);
     // Runs exactly one instruction (ignoring breakpoints).
-    VmStop Step() { skipBreakpointOnce_ = true; return Run(1); }
+    // Work a throw left for later is counted with it.
+    VmStop Step()
+    {
+        skipBreakpointOnce_ = true;
+        return Run(1 + pendingWork_);
+    }
 
     // Breakpoints: Run stops before an instruction at one of these addresses,
     // except the first instruction of a Run that starts at one.
@@ -100,6 +110,14 @@ public:
     // Threaded where the compiler offers it (the default), else Switch.
     void SetDispatch(VmDispatch dispatch);
     VmDispatch Dispatch() const { return dispatch_; }
+
+    // Runs without breakpoints or trace go through the translated stream
+    // (stream_runner.h) when on and threaded dispatch is in use; off, through
+    // the interpreter's own loop. Both run every program alike.
+    void SetStream(bool on);
+    bool StreamOn() const { return streamOn_; }
+    // The host memory the stream's translations take now.
+    size_t StreamHostBytes() const { return stream_.Cache().HostBytes(); }
 
     // Bounds the instructions of the whole program run (0: unbounded).
     void SetStepLimit(uint64_t limit) { stepLimit_ = limit; }
@@ -152,8 +170,12 @@ public:
     uint16_t Allocate(uint32_t size);
 
 private:
+    // The stream runs the loop's registers and hands instructions back to it.
+    friend class StreamRunner;
     enum class State { NoProgram, Ready, Ended, Halted };
 
+    // What every Run does after its loop: the breakpoint skip is used, the step limit reported.
+    VmStop FinishRun(VmStop stop);
     // kChecked: breakpoints and the trace are looked at before each instruction.
     template <bool kChecked, bool kThreaded>
     VmStop Loop(uint64_t budget);
@@ -201,9 +223,15 @@ private:
     NativeResult pendingResult_{};
 
     // Work an out-of-line part did beyond its one instruction (the handler
-    // entries and frames of a throw); the loop charges it to the budget, so
-    // the step limit and the caller's time slice cover it.
+    // entries and frames of a throw, a long lookupswitch); the loop charges it
+    // to the budget, so the step limit and the caller's time slice cover it.
+    // What the budget left has no room for is carried into the next Run and
+    // charged first there, so a program's count does not depend on how its
+    // budget is sliced, and a Run still never counts past its budget.
     uint64_t extraWork_ = 0;
+    uint64_t pendingWork_ = 0;
+    // The part of extraWork_ the loop's budget left takes now; the rest goes to pendingWork_.
+    int64_t WorkNow(int64_t left);
     std::array<uint16_t, 256> throwChain_{};
     uint32_t throwChainSize_ = 0;
 
@@ -222,4 +250,6 @@ private:
     uint64_t stepLimit_ = 0;
     std::function<void(uint16_t)> trace_;
     VmDispatch dispatch_ = kThreadedDispatchAvailable ? VmDispatch::Threaded : VmDispatch::Switch;
+    bool streamOn_ = false;
+    StreamRunner stream_{*this};
 };

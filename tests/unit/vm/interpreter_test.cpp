@@ -332,6 +332,34 @@ TEST_F(InterpreterTest, CallerHandlerCoversTheInvokeThroughItsReturnAddress)
     }
 }
 
+// A throw's work beyond its instruction (the handler search, its frames)
+// counts the same however the budget is sliced: what a slice has no room
+// for is charged at the start of the next one. Three faults caught by main,
+// run whole, in slices of 1, 2 and 3, and by single steps.
+TEST_F(InterpreterTest, ThrowWorkCountsTheSameInEverySlicing)
+{
+    // 0: iconst_3; istore_1; 2: iconst_1; iconst_0; idiv (faults); 5: handler at 7 ...
+    // 7: pop; iinc 1 -1; iload_1; ifgt 2; return.
+    const Bytes code{j_iconst_3, j_istore_1, j_iconst_1, j_iconst_0, j_idiv, j_return, j_nop,
+                     j_pop, j_iinc, 1, 0xFF, j_iload_1, j_ifgt, 0xFF, 0xF6, j_return};
+    TestProgram shape = TestProgram::Make(code);
+    TestProgram p = TestProgram::Make(code, {0x23}, {}, {{4, 5, shape.throwable, 7}});
+    auto count = [&](uint64_t slice, bool step) {
+        Start(p.image);
+        VmStop stop = VmStop::Budget;
+        for (int i = 0; i < 100000 && stop == VmStop::Budget; ++i)
+            stop = step ? vm.Step() : vm.Run(slice);
+        EXPECT_EQ(stop, VmStop::Ended);
+        EXPECT_FALSE(vm.LastException().present);
+        return vm.InstructionCount();
+    };
+    const uint64_t whole = count(1000000, false);
+    EXPECT_EQ(count(1, false), whole);
+    EXPECT_EQ(count(2, false), whole);
+    EXPECT_EQ(count(3, false), whole);
+    EXPECT_EQ(count(1, true), whole);
+}
+
 TEST_F(InterpreterTest, StepLimitBoundsARunawayProgram)
 {
     TestProgram p = TestProgram::Make({j_goto, 0, 0});
