@@ -127,6 +127,13 @@ void VmPeripherals::Stop(VmSlot& slot, uint64_t now)
     if (slot.kind == VmPeripheralKind::Pwm) {
         Settle(slot, now);
         bool level = PwmLevel(slot, now);
+        // Times given for a period that now never begins are still the last
+        // ones given: the slot starts again with them.
+        if (slot.nextA >= 0) {
+            slot.a = slot.nextA;
+            slot.b = slot.nextB;
+            slot.nextA = -1;
+        }
         slot.active = false;
         Drive(slot.pin, level, now);
         return;

@@ -66,7 +66,8 @@ public:
     int Install(VmPeripheralKind kind, int pin, int pin2, int a, int b);
 
     // PWM: starts its first period now; new times from the next period; the
-    // level it drives at a time. Stopping it leaves its pin at that level.
+    // level it drives at a time. Stopping it leaves its pin at that level
+    // and keeps the times last given, for a start again in its slot.
     void StartPwm(VmSlot& slot, uint64_t now);
     void UpdatePwm(VmSlot& slot, int high, int low, uint64_t now);
     static bool PwmLevel(const VmSlot& slot, uint64_t now);

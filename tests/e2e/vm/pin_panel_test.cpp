@@ -206,6 +206,18 @@ TEST(PinPanelModel, AnUpdateAfterStopWaitsForStart)
     EXPECT_EQ(run.host.out, "done\n");
 }
 
+// New times given before a stop are the settings the slot starts again with.
+TEST(PinPanelModel, APwmStartedAgainInItsSlotHasTheTimesLastGiven)
+{
+    PinRun run("PwmRestartInSlot", PIN_FIXTURES_DIR);
+    EXPECT_FALSE(run.RunFor(5000));
+    EXPECT_EQ(Running(*run.model), "PWM 6:150/50");
+    const PinPanelSlot* pwm = PwmOn(*run.model, 6);
+    ASSERT_NE(pwm, nullptr);
+    EXPECT_DOUBLE_EQ(pwm->duty, 0.75);
+    EXPECT_TRUE(run.RunFor(20000));
+}
+
 TEST(PinPanelModel, AdcReadsTheValueSetThroughTheModel)
 {
     PinRun run("AdcOnce", PIN_FIXTURES_DIR);
