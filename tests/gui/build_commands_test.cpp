@@ -34,6 +34,8 @@ public:
     QString text;
     int clears = 0;
     int shows = 0;
+    int restarts = 0;
+    void ProgramRestarting() override { ++restarts; }
     void AppendTerminalText(const std::string& t) override { text += QString::fromStdString(t); }
     void ClearTerminal() override
     {
@@ -148,8 +150,10 @@ private slots:
         QVERIFY(form->Services().SessionState().hasDeviceLink);
         QVERIFY(!build->Progress().isVisible());
 
-        // The tool-bar Reset starts the held program again.
+        // The tool-bar Reset starts the held program again, after the terminal is told so.
+        QCOMPARE(terminal.restarts, 0);
         trigger(ActionId::ResetButton);
+        QCOMPARE(terminal.restarts, 1);
         QVERIFY2(QTest::qWaitFor([&] { return terminal.text == Expected(40) + Expected(40); }, 30000),
                  qPrintable(terminal.text + lines()));
         QVERIFY(build->HasDeviceLink());

@@ -33,6 +33,8 @@ public:
     void AppendTerminalText(const std::string& t) override { text += QString::fromStdString(t); }
     void ClearTerminal() override { text.clear(); }
     void ShowTerminal() override {}
+    void ProgramRestarting() override { ++restarts; }
+    int restarts = 0;
 };
 
 // Calls, a comment line, a one-line loop of three turns and plain statements; no class
@@ -326,8 +328,10 @@ private slots:
         for (ActionId id : {ActionId::Run, ActionId::StepInto, ActionId::StepOver, ActionId::JogInto,
                             ActionId::RunToCursor, ActionId::Stop})
             QVERIFY2(!form->action(id)->isEnabled(), qPrintable(form->action(id)->objectName()));
-        // Reset starts it again, held at its first line.
+        // Reset starts it again, held at its first line, after the terminal is told so.
+        QCOMPARE(terminal.restarts, 0);
         trigger(ActionId::Reset);
+        QCOMPARE(terminal.restarts, 1);
         QCOMPARE(execLine(), 9);
         QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE [Stopped]"));
         form->ActionList1Update();

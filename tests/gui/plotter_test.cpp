@@ -227,6 +227,32 @@ private slots:
         QCOMPARE(samples[2].values, (std::vector<double>{3, 30}));
     }
 
+    // The terminal's Reset starts the program again: the same holds as for a new program.
+    void aLineWithoutItsEndIsNotJoinedToTheTextAfterAReset()
+    {
+        struct ResetCounter : TerminalConnection {
+            void QueueTerminalByte(uint8_t) override {}
+            void ConfirmTerminalByte() override {}
+            void SendNoTerminalByte() override {}
+            void SetSendFile(SendFileSlot*) override {}
+            void ResetModule() override { ++resets; }
+            void ClosePort() override {}
+            int resets = 0;
+        } link;
+        terminal->SetConnection(&link);
+        main->action(ActionId::ShowPlotter)->trigger();
+        feed("1 10\n");
+        terminal->Append("2 2");  // not drawn yet when Reset is pressed
+        terminal->ResetButton->trigger();
+        feed("3 30\n");
+        terminal->SetConnection(nullptr);
+        QCOMPARE(link.resets, 1);
+        const auto& samples = plotter().Model().Samples();
+        QCOMPARE(samples.size(), size_t(3));
+        QCOMPARE(samples[1].values, (std::vector<double>{2, 2}));
+        QCOMPARE(samples[2].values, (std::vector<double>{3, 30}));
+    }
+
     // Paused, the chart keeps its points while the terminal shows the new
     // text and the plotter still takes it in; going on draws it all.
     void pauseKeepsTheDrawingWhileTheTerminalGoesOn()

@@ -116,6 +116,11 @@ public:
         if (form_.MessageForm)
             form_.MessageForm->hide();
     }
+    void ProgramRestarting() override
+    {
+        if (form_.MessageForm)
+            form_.MessageForm->ProgramRestarting();
+    }
     void SetConnection(TerminalConnection* connection) override
     {
         if (form_.MessageForm)
@@ -363,6 +368,7 @@ void TBuildCommands::ToolButton1Click()
         TBuildCommands& c;
         ~Reattach() { c.AttachReceiveHandler(); }
     } reattach{*this};
+    ProgramRestarting();
     JVM->RestartProgram();
 }
 
@@ -471,6 +477,12 @@ void TBuildCommands::ClearTerminal()
 {
     if (terminal_)
         terminal_->ClearTerminal();
+}
+
+void TBuildCommands::ProgramRestarting()
+{
+    if (terminal_)
+        terminal_->ProgramRestarting();
 }
 
 void TBuildCommands::FreeDeviceLink()

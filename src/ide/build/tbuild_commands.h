@@ -27,6 +27,9 @@ public:
     virtual void ClearTerminal() = 0;
     virtual void ShowTerminal() = 0;
     virtual void HideTerminal() {}
+    // The module is about to start its program again (a Reset): the text it
+    // printed so far ends there.
+    virtual void ProgramRestarting() {}
     // The link typed text goes to while a device link is held (nullptr: none).
     virtual void SetConnection(TerminalConnection* connection) { (void)connection; }
 };
@@ -95,6 +98,8 @@ public:
     void JobFinished(bool attached);
     // The terminal window lets go of the device link (window's thread).
     void DisconnectTerminal();
+    // Tells the terminal that the module starts its program again (window's thread).
+    void ProgramRestarting();
     // On the window's thread after a debug download: the breakpoints go out, the session is a debug one.
     void StartDebuggerSync();
     void WorkerThreadEnded(LinkThread* thread);

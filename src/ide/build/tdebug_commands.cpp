@@ -196,6 +196,7 @@ void TDebugCommands::ResetExecute()
     if (!Bind())
         return;
     Busy busy(stepping_);
+    build_.ProgramRestarting();
     controller_.Reset();
     UpdateDebug();
     SetCaption(" [Stopped]");

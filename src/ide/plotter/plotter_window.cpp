@@ -23,7 +23,7 @@ TPlotterForm& ShowPlotterWindow(TEditorForm& form)
                 if (shown)
                     shown->Receive(text);
             };
-            terminal->ClearedHook = [shown] {
+            terminal->TextBreakHook = [shown] {
                 if (shown)
                     shown->EndLine();
             };

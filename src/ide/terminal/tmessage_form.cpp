@@ -502,8 +502,8 @@ void TMessageForm::Clear()
 {
     // Text that arrived before is shown (and logged) before the screen empties.
     Drain();
-    if (ClearedHook)
-        ClearedHook();
+    if (TextBreakHook)
+        TextBreakHook();
     controller_.Clear();
     Message->setReadOnly(false);
     Message->SendScintilla(Sci::SCI_CLEARALL);
@@ -573,7 +573,18 @@ bool TMessageForm::eventFilter(QObject* watched, QEvent* event)
 
 void TMessageForm::ResetClick()
 {
+    if (!controller_.Connection())
+        return;
+    ProgramRestarting();
     Guarded([&] { controller_.ResetModule(); });
+}
+
+void TMessageForm::ProgramRestarting()
+{
+    // What the program printed before ends there, also a line left without its end.
+    Drain();
+    if (TextBreakHook)
+        TextBreakHook();
 }
 
 QString TMessageForm::ChooseFile(QString& folder, bool forWriting)

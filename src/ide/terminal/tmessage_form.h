@@ -48,15 +48,20 @@ public:
     // Given each received text on the window's thread, in order, before it is
     // drawn and whether or not the view is enabled (the plotter reads it).
     std::function<void(const std::string&)> ReceivedTextHook;
-    // Called by Clear after the text received before it was drawn (the plotter
-    // ends a line left without its line end there).
-    std::function<void()> ClearedHook;
+    // Called where the text received so far can go on no further on its
+    // line: by Clear, after the text received before it was drawn, and by
+    // ProgramRestarting (the plotter ends a line left without its line end
+    // there).
+    std::function<void()> TextBreakHook;
     // TerminalLink: the device link's calls, from any thread.
     void AppendTerminalText(const std::string& text) override { Append(text); }
     void SendFileFinished() override;
 
     // ClearMessage: empties the screen, the view and SendText.
     void Clear();
+    // The module is about to start its program again (this window's Reset or
+    // another): the text that has arrived is drawn, and it breaks there.
+    void ProgramRestarting();
 
     // --- parts of the window -------------------------------------------
     QToolBar* ToolBar = nullptr;
