@@ -598,9 +598,12 @@ void TEditorForm::DocumentActivated(int index)
 
 void TEditorForm::DocumentRenamed(CDocument& document)
 {
-    const int tab = TabOf(dynamic_cast<CZORVSource*>(&document));
+    CZORVSource* source = dynamic_cast<CZORVSource*>(&document);
+    const int tab = TabOf(source);
     if (tab >= 0)
         EditorTab->setTabText(tab, Shown(document.ShortName()));
+    if (source && DocumentRenamedHook)
+        DocumentRenamedHook(*source);
 }
 
 void TEditorForm::ProjectsChanged()

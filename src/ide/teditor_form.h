@@ -202,6 +202,9 @@ public:
     std::function<void(CZORVSource&)> DocumentCreatedHook;
     // A document about to close (the debug commands forget its breakpoints).
     std::function<void(CZORVSource&)> DocumentClosingHook;
+    // A document that Save As gave another file (the debug commands let go of what
+    // they marked in it for the old one).
+    std::function<void(CZORVSource&)> DocumentRenamedHook;
 
     // --- parts of the window -------------------------------------------
     TZORVTabControl* EditorTab = nullptr;

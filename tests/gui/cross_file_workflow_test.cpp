@@ -1,6 +1,6 @@
 // Workflows over a program of two source files on the virtual module: a build failing in both,
-// stepping and stopping in the other file, breakpoints let go while the program runs, the
-// debugger window through a run, and closing the window with unsaved tabs.
+// stepping and stopping in the other file, breakpoints let go while the program runs or by
+// Save As, the debugger window through a run, and closing the window with unsaved tabs.
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -278,6 +278,37 @@ private slots:
         QVERIFY(waitForEnd());
         QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE [Ended]"));
         QCOMPARE(execLine(), 0);
+    }
+
+    // Save As gives the tab another file than the one the program was built from:
+    // its breakpoint and execution mark go with the old name, as when the tab closes,
+    // and the program's stops show in the program's own file.
+    void aSourceSavedUnderAnotherNameLetsGoOfItsMarks()
+    {
+        debugCalc();
+        trigger(ActionId::StepInto);
+        QCOMPARE(where(), QString("Helper.java:4"));
+        clickGutter(8);
+        QCOMPARE(form->BreakpointCount, 1);
+        CZORVSource* renamed = page();
+        prompter.saveAnswers.push_back(dir->filePath("Helper2.java"));
+        trigger(ActionId::SaveFileAs);
+        QCOMPARE(pageName(), QString("Helper2.java"));
+        QCOMPARE(form->BreakpointCount, 0);
+        QCOMPARE(form->ExecEditor, nullptr);
+        QVERIFY(!renamed->HasMarker(8, CZORVSource::mkBreakPointImage));
+        QVERIFY(!renamed->HasMarker(4, CZORVSource::mkCurrentLineImage));
+        // The renamed file is no source of the program: a breakpoint there is refused.
+        clickGutter(5);
+        QVERIFY2(lines().contains("IDE-0019"), qPrintable(lines()));
+        QCOMPARE(form->BreakpointCount, 0);
+        // The next step shows the program in its own file again.
+        trigger(ActionId::StepInto);
+        QCOMPARE(where(), QString("Helper.java:5"));
+        QVERIFY(!renamed->HasMarker(5, CZORVSource::mkCurrentLineImage));
+        trigger(ActionId::Run);
+        QVERIFY(waitForEnd());
+        QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE [Ended]"));
     }
 
     void theDebuggerWindowThroughARunAndAReset()

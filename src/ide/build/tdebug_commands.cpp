@@ -101,6 +101,25 @@ void TDebugCommands::EditorMemodummyKeyDown(CZORVSource& document)
     ClearExecLine();
 }
 
+void TDebugCommands::DocumentRenamed(CZORVSource& document)
+{
+    // The program's stops and breakpoints belong to the file it was built from, which
+    // the tab no longer shows; left in place, a breakpoint would still stop the program
+    // but could not be taken away there, and the stops would show in the old file.
+    Bind();
+    if (controller_.IsProgramSource(document.FileName()))
+        return;
+    if (form_.ExecEditor == &document)
+        ClearExecLine();
+    for (int i = 0; i < controller_.BreakpointCount(); ++i) {
+        const CBreakpointSlot& slot = controller_.Breakpoints()[i];
+        if (slot.Document == Handle(&document))
+            document.MarkLine(slot.SourceLine, "BreakPoint", false);
+    }
+    controller_.ForgetDocument(Handle(&document));
+    DrawBreakpoints();
+}
+
 // --- run control ---------------------------------------------------------------
 
 void TDebugCommands::RunButtonClick()

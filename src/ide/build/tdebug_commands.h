@@ -58,6 +58,9 @@ public:
     // A document of the linked program was edited: the breakpoints and the
     // execution mark no longer fit it, and the next run asks to rebuild.
     void EditorMemodummyKeyDown(CZORVSource& document);
+    // Save As gave the document another file: unless that is a source of the linked
+    // program too, its breakpoints and the execution mark go, as when it closes.
+    void DocumentRenamed(CZORVSource& document);
     // The rebuild question; false when the command must end.
     bool RebuildCheck();
 

@@ -202,6 +202,7 @@ TIdeServices InstallIdeServices(TEditorForm& form)
     form.DocumentClosingHook = [debug](CZORVSource& document) {
         debug->Controller().ForgetDocument(&document);
     };
+    form.DocumentRenamedHook = [debug](CZORVSource& document) { debug->DocumentRenamed(document); };
 
     // Window services.
     form.SetActionHandler(A::SaveDesktop, [f] { SaveDesktop(*f); });
