@@ -6,6 +6,7 @@
 #include "app/status.h"
 #include "classfile/java_opcodes.h"
 #include "linker/ctov_linker.h"
+#include "linker/finally_subroutines.h"
 #include "linker/instruction_walk.h"
 
 namespace {
@@ -49,40 +50,6 @@ Candidate NearestLine(const CJavaClass& cls, int line, int maxDistance)
         }
     }
     return best;
-}
-
-// A finally block as corvane-javac compiles it: a subroutine that the try body, each
-// catch and the catch-any handler enter by jsr; Java pcs of its first instruction and its ret.
-struct Subroutine {
-    int start = 0;
-    int ret = 0;
-};
-
-int SignedWord(const uint8_t* at) { return static_cast<int16_t>(at[0] << 8 | at[1]); }
-
-std::vector<Subroutine> FinallySubroutines(const CJavaClass& cls, int methodIndex)
-{
-    const uint8_t* code = cls.Code(methodIndex);
-    std::vector<int> starts, rets;
-    ForEachInstruction(cls, methodIndex, [&](int at, int op) {
-        if (op == op_jsr)
-            starts.push_back(at + SignedWord(code + at + 1));
-        else if (op == op_jsr_w)
-            starts.push_back(at + static_cast<int32_t>(code[at + 1] << 24 | code[at + 2] << 16 | code[at + 3] << 8 |
-                                                       code[at + 4]));
-        else if (op == op_ret || (op == op_wide && code[at + 1] == op_ret))
-            rets.push_back(at);
-    });
-    std::vector<Subroutine> subroutines;
-    for (const int start : starts) {
-        // The subroutine ends at the first ret behind its start (rets are in code order).
-        for (const int ret : rets)
-            if (ret >= start) {
-                subroutines.push_back({start, ret});
-                break;
-            }
-    }
-    return subroutines;
 }
 
 }  // namespace
@@ -269,17 +236,19 @@ int CTOVLinker::FinallyPositionOfLine(const CJavaClass& cls, int methodIndex, co
     const MethodInfo& method = cls.Method(methodIndex);
     if (!method.hasCode || method.code.empty())
         return -1;
-    const std::vector<Subroutine> subroutines = FinallySubroutines(cls, methodIndex);
+    const std::vector<FinallySubroutine> subroutines = FinallySubroutines(cls, methodIndex);
     if (subroutines.empty())
         return -1;
     const int base = method.imageOffset + PrologueBytes(cls, methodIndex);
     // Line starts count the prologue, except those kept at pc 0 in front of it.
     auto javaPc = [&](const LineNumberEntry& e) { return e.startPc == 0 ? 0 : method.imageOffset + e.startPc - base; };
-    auto inFinally = [&](int pc) {
-        for (const Subroutine& s : subroutines)
-            if (s.start <= pc && pc <= s.ret)
-                return true;
-        return false;
+    // How many finally blocks hold pc: 2 inside a finally nested in another.
+    auto depth = [&](int pc) {
+        int n = 0;
+        for (const FinallySubroutine& s : subroutines)
+            if (s.start <= pc && pc <= s.end)
+                ++n;
+        return n;
     };
     const int firstPc = javaPc(first);
     // A try that begins on the line (try and finally written on one line) runs the line's
@@ -297,13 +266,22 @@ int CTOVLinker::FinallyPositionOfLine(const CJavaClass& cls, int methodIndex, co
         if (firstPc <= tryStart && cls.LineOfPc(methodIndex, base + tryStart) == first.line)
             return -1;
     }
-    // The line's first code inside the block: the subroutine's start for "finally {", its
-    // ret for the block's closing brace, the first entry itself for a line that begins inside.
+    // The line's first code inside its innermost block: the subroutine's start for
+    // "finally {", its ret for the block's closing brace, the first entry itself for a line
+    // that begins inside. In a finally nested in another, the inner block's jumps and
+    // rethrow lie in the outer block and run on one path only; the inner block's own code
+    // runs on all of them.
     int best = -1;
+    int bestDepth = 0;
     for (const LineNumberEntry& e : method.lineNumbers) {
+        if (e.line != first.line)
+            continue;
         const int pc = javaPc(e);
-        if (e.line == first.line && inFinally(pc) && (best < 0 || pc < best))
+        const int d = depth(pc);
+        if (d > 0 && (d > bestDepth || (d == bestDepth && pc < best))) {
             best = pc;
+            bestDepth = d;
+        }
     }
     return best < 0 ? -1 : base + best;
 }

@@ -224,6 +224,39 @@ TEST_F(Walk, BreakpointsOnAFinallyBlockStopOnEveryPathThroughIt)
     EXPECT_EQ(stops, expected);
 }
 
+// A finally nested in a finally block: breakpoints on the lines of both blocks stop each
+// time the outer block runs, after the try body, after a catch and with an exception
+// passing through; the outer block goes on past the inner one's end. Six slots hold one
+// set at a time.
+TEST_F(Walk, BreakpointsOnAFinallyInsideAFinallyStopOnEveryPath)
+{
+    const std::vector<std::vector<int>> sets = {
+        {17, 20, 22, 24},  // outer "finally {", inner "finally {", inner "}", outer "}"
+        {19, 21, 23},      // the statements: the inner try's, the inner finally's, the outer's last
+    };
+    for (const std::vector<int>& lines : sets) {
+        Start("Nester");
+        for (const int line : lines)
+            Break("Nester", line);
+        std::vector<std::string> stops;
+        for (int n = 0; n < 20; ++n) {
+            debug.Run();
+            session.Serve(10000);
+            if (session.Link().ProgramEnded)
+                break;
+            View();
+            const std::string v = view.ValueText("v");
+            stops.push_back(Place() + " " + v.substr(0, v.find(" 0x")));
+        }
+        std::vector<std::string> expected;
+        for (const char* v : {"int v = 0", "int v = 1", "int v = 2"})
+            for (const int line : lines)
+                expected.push_back("Nester:" + std::to_string(line) + " " + v);
+        EXPECT_EQ(stops, expected);
+        debug.ClearBreakpoints();
+    }
+}
+
 // A breakpoint on a loop's line whose condition is tested at the loop's bottom stops at each
 // test, the last (false) one included, rather than once at the jump that enters the loop.
 TEST_F(Walk, ABreakpointOnALoopConditionStopsAtEachTest)
