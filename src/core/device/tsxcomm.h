@@ -105,6 +105,9 @@ public:
     TConfigReply QueryConfig();
     void QueryStack(int stackBase, TStackReply& snapshot);
     int QueryHeap(int address, int length, uint8_t* destination);
+    // As QueryHeap, but the reply's last byte is held to the checksum rule of every reply
+    // (IDE 9 when it fails), for reads whose every byte counts.
+    int QueryHeapChecked(int address, int length, uint8_t* destination);
     void DownloadBreakpoints(const int* addresses, int count, int extra);
     void DownloadTovFile(uint8_t* image, size_t size, bool debug);
     void Step();
@@ -170,6 +173,7 @@ private:
     // forSearch: the port search's open (CommPort::OpenForSearch).
     void OpenPort(bool forSearch = false);
     void ReadReply(uint8_t type, size_t expected, uint8_t* buffer, size_t capacity, size_t& length);
+    int ReadMemory(int address, int length, uint8_t* destination, bool checked);
     void Connect(bool full);
 
     CommPort& port_;

@@ -166,6 +166,16 @@ void TSXComm::QueryStack(int stackBase, TStackReply& snapshot)
 
 int TSXComm::QueryHeap(int address, int length, uint8_t* destination)
 {
+    return ReadMemory(address, length, destination, false);
+}
+
+int TSXComm::QueryHeapChecked(int address, int length, uint8_t* destination)
+{
+    return ReadMemory(address, length, destination, true);
+}
+
+int TSXComm::ReadMemory(int address, int length, uint8_t* destination, bool checked)
+{
     if (Trace(1))
         DebugPrintf("TSXComm::QueryHeap");
     if (length < 0 || length > 0xFFFF)
@@ -177,6 +187,8 @@ int TSXComm::QueryHeap(int address, int length, uint8_t* destination)
     size_t n = ReadPacket(reply.data(), reply.size());
     if (n != static_cast<size_t>(length) + 4)
         throw EError(ecIDE, 10, static_cast<int>(n));
+    if (checked && !ChecksumOK(reply.data(), n))
+        throw EError(ecIDE, 9);
     if (reply[0] != (AckOf(kComQueryHeap)))
         throw EError(ecIDE, 10, reply[0]);
     std::memcpy(destination, reply.data() + 3, static_cast<size_t>(length));
