@@ -82,6 +82,17 @@ const char* const kTwice =
     "    }\n"                                      // 10
     "}\n";
 
+// A loop that runs until it is stopped.
+const char* const kCounter =
+    "public class Counter {\n"       // 1
+    "    static int n;\n"             // 2
+    "    public static void main() {\n"  // 3
+    "        while (true) {\n"        // 4
+    "            n++;\n"              // 5
+    "        }\n"                     // 6
+    "    }\n"                         // 7
+    "}\n";
+
 // The debugger window as debug control sees it, recording what it is told.
 class RecordingView : public DebugViewLink {
 public:
@@ -308,6 +319,18 @@ private slots:
         // The program has ended: it waits on no line, and the caption says so.
         QCOMPARE(form->ExecEditor, nullptr);
         QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE [Ended]"));
+    }
+
+    void aBreakpointSetWhileTheProgramRunsStopsItThere()
+    {
+        debug("Counter", kCounter);
+        trigger(ActionId::Run);
+        QTest::qWait(100);
+        QVERIFY(build->DeviceRunning());
+        clickGutter(5);
+        QVERIFY2(waitForExecLine(5), qPrintable(lines()));
+        QCOMPARE(form->windowTitle(), QString("Corvane Vorla IDE [Stopped]"));
+        QVERIFY2(lines().isEmpty(), qPrintable(lines()));
     }
 
     void aStepThatEndsTheProgramLeavesOnlyReset()

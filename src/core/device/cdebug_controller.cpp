@@ -163,6 +163,34 @@ void CDebugController::DownloadBreakpointList()
     BreakpointsDirty = false;
 }
 
+void CDebugController::ResendKeepingArmed()
+{
+    ProgramSession& session = RequireSession();
+    session.breakpoints = SlotAddresses();
+    sentBreakpoints_ = session.breakpoints;
+    for (int address : sentHandlers_)
+        session.breakpoints.push_back(address);
+    session.SendBreakpoints(sentTemp_);
+    BreakpointsDirty = false;
+}
+
+bool CDebugController::SendBreakpointsWhileRunning()
+{
+    ProgramSession& session = RequireSession();
+    TSXComm& link = session.Link();
+    if (!BreakpointsDirty || !link.IsRunning() || link.ProgramEnded)
+        return false;
+    const int reports = link.StopReports;
+    // Stop clears the running state before it waits: a stop report that crosses it on
+    // the line (a breakpoint reached, the program's end) is not shown by the link.
+    link.Stop();
+    if (link.StopReports != reports || link.ProgramEnded)
+        return true;
+    ResendKeepingArmed();
+    session.Run();
+    return false;
+}
+
 std::vector<int> CDebugController::SlotAddresses() const
 {
     std::vector<int> addresses;
@@ -360,14 +388,8 @@ bool CDebugController::ContinueAfterStop()
     if (BreakpointsDirty && StaleBreakpointAt(status.pc)) {
         // The user took this breakpoint away while the program ran: the program runs on
         // with the list as it stands now, and a running step's addresses stay armed.
-        ProgramSession& session = RequireSession();
-        session.breakpoints = SlotAddresses();
-        sentBreakpoints_ = session.breakpoints;
-        for (int address : sentHandlers_)
-            session.breakpoints.push_back(address);
-        session.SendBreakpoints(sentTemp_);
-        BreakpointsDirty = false;
-        session.Run();
+        ResendKeepingArmed();
+        RequireSession().Run();
         return true;
     }
     if (!stepOverRunning_)

@@ -89,6 +89,14 @@ public:
     bool IsProgramSource(const std::string& path) const;
     // Sends the slots' addresses in slot order, and the temporary address once after them.
     void DownloadBreakpointList();
+    // The list changed while the program runs. The module takes a list only while it is
+    // stopped: it is stopped, sent the list (a running Step Over's and Run to Cursor's
+    // addresses kept) and run on, so that a breakpoint set now stops the program the next
+    // time it is reached. True when the module stopped by itself meanwhile (at a
+    // breakpoint, or the program ended): it stays stopped, the list not yet sent, and the
+    // caller shows that stop as it shows any stop report. Nothing happens unless the
+    // module runs and the list changed.
+    bool SendBreakpointsWhileRunning();
 
     // --- run control --------------------------------------------------------
     int LastPC = 0;
@@ -177,6 +185,9 @@ private:
     // temporary address (0: none), sent again with a list that replaces a stale one.
     std::vector<int> sentHandlers_;
     int sentTemp_ = 0;
+    // Sends the slots' addresses with what the module's last list held beyond the user's
+    // breakpoints (a running step's handler entries, the temporary address).
+    void ResendKeepingArmed();
     // The stop at pc came from a breakpoint that the module holds but the user took away.
     bool StaleBreakpointAt(int pc) const;
     // The slots' addresses in slot order, then their copies in other methods.

@@ -132,6 +132,9 @@ public:
     bool Running = false;
     // The module reported that the program ended (message kind 5); a reset starts it again.
     bool ProgramEnded = false;
+    // Stop reports of the module (message kinds 1, 2 and 5) so far: a command can tell
+    // whether the module stopped by itself while it waited.
+    int StopReports = 0;
     bool EscapePending = false;
     bool InMessage = false;
     uint8_t MsgBuffer[kMsgBufferSize + 1] = {};

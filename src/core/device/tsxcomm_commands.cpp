@@ -296,6 +296,7 @@ void TSXComm::HandleMessage(const DeviceDebugMap* linker)
         break;
     case kMsgUnknownOpcode: {
         moduleTalks_ = false;
+        StopReports++;
         SetRunning(false);
         if (debugDisplay_) {
             try {
@@ -317,6 +318,7 @@ void TSXComm::HandleMessage(const DeviceDebugMap* linker)
     case kMsgStopped:
     case kMsgEnded:
         moduleTalks_ = false;  // the program has stopped: nothing more comes unasked
+        StopReports++;
         if (kind == kMsgEnded)
             ProgramEnded = true;
         if (settings_.testRun) {

@@ -378,6 +378,19 @@ void TDebugCommands::ToggleBreakpointAt(int line)
     if (!controller_.Linker() || !active)
         return;
     ApplyMarks(controller_.ToggleBreakpointAt(Handle(active), active->FileName(), line));
+    // A running program's module holds the list it was last sent: the change goes out now,
+    // so that a breakpoint set meanwhile stops the program the next time it is reached.
+    // Within another command's wait (stepping_) the command sends the list itself.
+    if (!form_.DebugActive || stepping_ || !controller_.Session())
+        return;
+    bool stoppedMeanwhile = false;
+    {
+        Busy busy(stepping_);
+        stoppedMeanwhile = controller_.SendBreakpointsWhileRunning();
+    }
+    // The module stopped by itself before it heard the change: that stop shows as any does.
+    if (stoppedMeanwhile)
+        RefreshDebugDisplay();
 }
 
 void TDebugCommands::ClearBreakpoints()

@@ -307,6 +307,37 @@ TEST_F(Walk, ABreakpointTakenAwayWhileRunningNoLongerStops)
     EXPECT_TRUE(session.Link().ProgramEnded);
 }
 
+// A breakpoint set while the program runs (printing all the while) stops it the next time the
+// line is reached; taken away while it runs, it stops it no more. The module may have stopped
+// there once more before it heard of the change: that stop is not shown, the program runs on.
+TEST_F(Walk, ABreakpointChangedWhileRunningTakesEffectAtOnce)
+{
+    Start("PrintsForever");
+    debug.Run();
+    ASSERT_EQ(session.Serve(200).kind, SessionOutcome::Kind::TimedOut);
+    Break("PrintsForever", 7);  // i++
+    EXPECT_FALSE(debug.SendBreakpointsWhileRunning());
+    ASSERT_EQ(session.Serve(5000).kind, SessionOutcome::Kind::Ended);
+    EXPECT_EQ(Place(), "PrintsForever:7");
+    View();
+    const std::string first = view.ValueText("i");
+    EXPECT_EQ(RunToBreak(), "PrintsForever:7");
+    View();
+    EXPECT_NE(view.ValueText("i"), first);
+
+    debug.Run();
+    Break("PrintsForever", 7);
+    if (debug.SendBreakpointsWhileRunning()) {
+        EXPECT_TRUE(debug.ContinueAfterStop());
+    }
+    EXPECT_EQ(session.Serve(300).kind, SessionOutcome::Kind::TimedOut);
+    EXPECT_TRUE(session.Link().IsRunning());
+    // Nothing changed: nothing is sent, the program runs on.
+    EXPECT_FALSE(debug.SendBreakpointsWhileRunning());
+    EXPECT_TRUE(session.Link().IsRunning());
+    debug.Stop();
+}
+
 // A field initialiser and an initialiser block run in every constructor: their breakpoints
 // stop whichever constructor builds the object.
 TEST_F(Walk, AnInitialiserLineStopsInEveryConstructor)
