@@ -1,4 +1,4 @@
-// Whole-file replacement through a synced temporary file and a rename.
+// Whole-file replacement through synced temporary files and renames.
 #include "app/atomic_file_writer.h"
 
 #include <fcntl.h>
@@ -13,13 +13,6 @@
 #include "app/eerror.h"
 
 namespace {
-
-[[noreturn]] void Fail(const std::string& path, int err)
-{
-    if (err == 0)
-        err = EIO;
-    throw EError(ecIDE, 17, path, err, std::string(std::strerror(err)));
-}
 
 // The file a save replaces: the target of a link (so the link stays a link),
 // else the path itself.
@@ -75,53 +68,129 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
     return true;
 }
 
+// The rename lives in the folder's own data: until the folder is synced a
+// power loss can undo it, bringing back the old contents (or, for a new file,
+// no file at all) although the save was reported done. File systems that
+// cannot sync a folder refuse the call; the rename then stands as the system
+// keeps it, and the save is still complete.
+void SyncFolder(const std::string& folder)
+{
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+}
+
 }  // namespace
 
-void WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size)
+AtomicFileWriter::~AtomicFileWriter()
 {
-    const std::string target = ResolveTarget(path);
-    struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    RemoveTemporaries();
+}
 
-    std::string temporary;
-    int fd = CreateTemporary(target, replacing, temporary);
+void AtomicFileWriter::RemoveTemporaries()
+{
+    for (const Staged& s : staged_)
+        if (!s.temporary.empty())
+            ::unlink(s.temporary.c_str());
+    staged_.clear();
+}
+
+void AtomicFileWriter::Abandon(const std::string& shownName, int err)
+{
+    RemoveTemporaries();
+    if (err == 0)
+        err = EIO;
+    throw EError(ecIDE, 17, shownName, err, std::string(std::strerror(err)));
+}
+
+void AtomicFileWriter::Stage(const std::string& path, const uint8_t* data, size_t size, const std::string& shownName)
+{
+    Staged s;
+    s.target = ResolveTarget(path);
+    s.shownName = shownName.empty() ? path : shownName;
+    struct stat old {};
+    const bool replacing = ::stat(s.target.c_str(), &old) == 0;
+    if (replacing) {
+        // What writing the file in place would refuse is refused here, before
+        // any file of the set has changed: a rename would replace a file the
+        // user made read-only, and cannot put a file where a folder is.
+        if (S_ISDIR(old.st_mode))
+            Abandon(s.shownName, EISDIR);
+        if (::access(s.target.c_str(), W_OK) != 0)
+            Abandon(s.shownName, errno);
+        if (!S_ISREG(old.st_mode)) {
+            s.inPlace.assign(data, data + size);
+            staged_.push_back(std::move(s));
+            return;
+        }
+    }
+
+    int fd = CreateTemporary(s.target, replacing, s.temporary);
     if (fd < 0)
-        Fail(path, errno);
-    auto abandon = [&](int err) {
+        Abandon(s.shownName, errno);
+    // From here the temporary is the writer's to remove, whatever fails.
+    staged_.push_back(s);
+    auto fail = [&](int err) {
         if (fd >= 0)
             ::close(fd);
-        ::unlink(temporary.c_str());
-        Fail(path, err);
+        Abandon(s.shownName, err);
     };
     if (replacing) {
         if (::fchmod(fd, old.st_mode & 07777) != 0)
-            abandon(errno);
+            fail(errno);
         // Keep the owner where the process may (a superuser saving another
         // user's file); elsewhere the file becomes the saver's, as a copy would.
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
             (void)::fchown(fd, old.st_uid, old.st_gid);
     }
     if (!WriteAll(fd, data, size))
-        abandon(errno);
+        fail(errno);
     // On the disk before the rename: a crash right after it leaves the new
     // contents or the old ones, never an empty or half-written file.
     if (::fsync(fd) != 0)
-        abandon(errno);
+        fail(errno);
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0)
-        abandon(errno);
-    if (::rename(temporary.c_str(), target.c_str()) != 0)
-        abandon(errno);
+        fail(errno);
+}
 
-    // The rename lives in the folder's own data: until the folder is synced
-    // a power loss can undo it, bringing back the old contents (or, for a new
-    // file, no file at all) although the save was reported done. File systems
-    // that cannot sync a folder refuse the call; the rename then stands as
-    // the system keeps it, and the save is still complete.
-    const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
+void AtomicFileWriter::Commit()
+{
+    std::vector<std::string> folders;
+    for (size_t i = 0; i < staged_.size(); ++i) {
+        Staged& s = staged_[i];
+        if (s.temporary.empty()) {
+            const int fd = ::open(s.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            if (fd < 0 || !WriteAll(fd, s.inPlace.data(), s.inPlace.size())) {
+                const int err = errno;
+                if (fd >= 0)
+                    ::close(fd);
+                Abandon(s.shownName, err);
+            }
+            ::close(fd);
+            continue;
+        }
+        if (::rename(s.temporary.c_str(), s.target.c_str()) != 0)
+            Abandon(s.shownName, errno);
+        s.temporary.clear();  // it is the target now
+        const std::string folder = FolderOf(s.target);
+        bool known = false;
+        for (const std::string& f : folders)
+            known = known || f == folder;
+        if (!known)
+            folders.push_back(folder);
     }
+    staged_.clear();
+    for (const std::string& folder : folders)
+        SyncFolder(folder);
+}
+
+void WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size)
+{
+    AtomicFileWriter writer;
+    writer.Stage(path, data, size);
+    writer.Commit();
 }

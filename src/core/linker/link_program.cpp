@@ -2,12 +2,10 @@
 
 #include "linker/link_program.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 
+#include "app/atomic_file_writer.h"
 #include "app/eerror.h"
 #include "linker/ctov_linker.h"
 #include "linker/linker_debug_map.h"
@@ -25,11 +23,6 @@ private:
     std::shared_ptr<const CTOVLinker> linker_;
 };
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 std::string InFolder(const std::string& folder, const char* name)
 {
     if (folder.empty())
@@ -37,26 +30,11 @@ std::string InFolder(const std::string& folder, const char* name)
     return (std::filesystem::path(folder) / name).string();
 }
 
-[[noreturn]] void RaiseWriteError(const std::string& shownName, int err)
-{
-    throw EError(ecIDE, 17, shownName, err, std::strerror(err));
-}
-
-// Writes the whole file; IDE 17 with the name shown and the system's error.
-void WriteFile(const std::string& path, const char* mode, const void* data, size_t size, const std::string& shownName)
-{
-    FilePtr f(std::fopen(path.c_str(), mode));
-    if (!f)
-        RaiseWriteError(shownName, errno);
-    if (size > 0 && std::fwrite(data, 1, size, f.get()) != size)
-        RaiseWriteError(shownName, errno);
-    if (std::fclose(f.release()) != 0)
-        RaiseWriteError(shownName, errno);
-}
-
 void WriteListing(const std::string& listing, const std::string& folder)
 {
-    WriteFile(InFolder(folder, "tov.out"), "w", listing.data(), listing.size(), "tov.out");
+    AtomicFileWriter writer;
+    writer.Stage(InFolder(folder, "tov.out"), listing, "tov.out");
+    writer.Commit();
 }
 
 } // namespace
@@ -85,16 +63,19 @@ LinkedProgram LinkProgram(const LinkSettings& settings)
 
 void WriteLinkOutputs(const LinkedProgram& program, const LinkOutputPaths& paths)
 {
+    // Every file is written to its temporary before any is replaced: a file
+    // that cannot be written leaves all of them as they were, never a new
+    // image beside an old listing.
+    AtomicFileWriter writer;
     if (program.listed)
-        WriteListing(program.listing, paths.listingFolder);
+        writer.Stage(InFolder(paths.listingFolder, "tov.out"), program.listing, "tov.out");
     if (!paths.image.empty())
-        WriteFile(paths.image, "wb", program.image.data(), program.image.size(), paths.image);
+        writer.Stage(paths.image, program.image.data(), program.image.size(), paths.image);
     if (program.listed) {
-        const std::string hex = CTOVLinker::HexText(program.image);
-        WriteFile(InFolder(paths.listingFolder, "tov.hex"), "w", hex.data(), hex.size(), "tov.hex");
-        WriteFile(InFolder(paths.listingFolder, "tov.bin"), "wb", program.image.data(), program.image.size(),
-                  "tov.bin");
+        writer.Stage(InFolder(paths.listingFolder, "tov.hex"), CTOVLinker::HexText(program.image), "tov.hex");
+        writer.Stage(InFolder(paths.listingFolder, "tov.bin"), program.image.data(), program.image.size(), "tov.bin");
     }
+    writer.Commit();
 }
 
 LinkedProgram LinkAndWriteOutputs(const LinkSettings& settings, const LinkOutputPaths& paths)

@@ -15,8 +15,9 @@ struct LinkOutputPaths {
 // Links the program with a fresh linker; raises EError.
 LinkedProgram LinkProgram(const LinkSettings& settings);
 
-// Writes tov.out (a listed program), the image file, then tov.hex and tov.bin (a
-// listed program); IDE 17 names the file that could not be written.
+// Writes the image file and, for a listed program, tov.out, tov.hex and tov.bin,
+// all or none: IDE 17 names the file that could not be written, and every one
+// of them then keeps its old contents.
 void WriteLinkOutputs(const LinkedProgram& program, const LinkOutputPaths& paths);
 
 // LinkProgram, then WriteLinkOutputs. A listed link that fails still leaves the

@@ -84,6 +84,27 @@ mkdir Throws.tov
 check 6 "Unable to open file for writing \`$work/Throws.tov' (21, Is a directory)" test Throws --classpath "$classes;$classlib" --port virtual
 rmdir Throws.tov
 
+# A listed link with one file it cannot write changes none of its four files
+# and leaves no temporary file behind.
+mkdir listed
+pushd listed >/dev/null
+outputs=(tov.out Throws.tov tov.hex tov.bin)
+for f in "${outputs[@]}"; do echo "old $f" >"$f"; done
+for blocked in "${outputs[@]}"; do
+    mv "$blocked" keep && mkdir "$blocked"
+    check 6 "Unable to open file for writing \`$blocked' (21, Is a directory)" \
+        link Throws --classpath "$classes;$classlib" --output Throws.tov --listing
+    rmdir "$blocked" && mv keep "$blocked"
+    for f in "${outputs[@]}"; do
+        [ "$(cat "$f")" = "old $f" ] || { echo "FAIL: with $blocked a folder the link changed $f"; failures=$((failures + 1)); }
+    done
+    [ "$(ls | wc -l)" = 4 ] || { echo "FAIL: with $blocked a folder the link left:"; ls; failures=$((failures + 1)); }
+done
+check 0 "-> Throws.tov" link Throws --classpath "$classes;$classlib" --output Throws.tov --listing
+grep -q "Placeholder for run/debug" tov.out && [ "$(stat -c %s Throws.tov)" = "$(stat -c %s tov.bin)" ] ||
+    { echo "FAIL: the listed link did not write its files"; failures=$((failures + 1)); }
+popd >/dev/null
+
 # Test mode of a source file, as README shows it: compiled, linked and run; the
 # image beside the class, no file named after the class in the current folder.
 mkdir -p src

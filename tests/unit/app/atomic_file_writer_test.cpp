@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -135,6 +136,72 @@ TEST_F(AtomicFileWriterTest, FailedSaveRaisesIde17AndLeavesTheOldFile)
         EXPECT_NE(e.Message().find("no-folder/keep.txt"), std::string::npos) << e.Message();
         EXPECT_NE(e.Message().find("(2, No such file or directory)"), std::string::npos) << e.Message();
     }
+}
+
+TEST_F(AtomicFileWriterTest, ASetOfFilesIsReplacedWholeOrNotAtAll)
+{
+    Write(Path("a.txt"), "old a");
+    Write(Path("b.txt"), "old b");
+    auto stageBoth = [&](const std::string& second, size_t size) {
+        AtomicFileWriter writer;
+        writer.Stage(Path("a.txt"), "new a");
+        writer.Stage(Path(second), std::string(size, 'b'), "shown b");
+        writer.Commit();
+    };
+    // The second file fails part way, after the first one was written whole.
+    EXPECT_EQ(SaveUnderSizeLimit(4096, [&] { stageBoth("b.txt", 10000); }), 17);
+    EXPECT_EQ(Read(Path("a.txt")), "old a");
+    EXPECT_EQ(Read(Path("b.txt")), "old b");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "b.txt"}));
+
+    // A folder where the second file goes: refused by its shown name before anything changes.
+    ASSERT_EQ(::mkdir(Path("folder").c_str(), 0755), 0);
+    try {
+        stageBoth("folder", 3);
+        FAIL() << "no error";
+    } catch (const EError& e) {
+        EXPECT_EQ(e.Number(), 17);
+        EXPECT_NE(e.Message().find("`shown b' (21, Is a directory)"), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(Read(Path("a.txt")), "old a");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "b.txt", "folder"}));
+
+    stageBoth("b.txt", 3);
+    EXPECT_EQ(Read(Path("a.txt")), "new a");
+    EXPECT_EQ(Read(Path("b.txt")), "bbb");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "b.txt", "folder"}));
+}
+
+TEST_F(AtomicFileWriterTest, AFileThatIsNoRegularOneIsWrittenInPlace)
+{
+    // A pipe (as /dev/null, a device) is written in place: a rename would replace the pipe itself.
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    const int reader = ::open(Path("pipe").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    WriteFileAtomically(Path("pipe"), B("through"));
+    char got[16] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 7);
+    ::close(reader);
+    EXPECT_EQ(std::string(got), "through");
+    struct stat st {};
+    ASSERT_EQ(::lstat(Path("pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(Names(), std::vector<std::string>{"pipe"});
+}
+
+TEST_F(AtomicFileWriterTest, ReadOnlyFileIsRefusedAsWritingItInPlaceWould)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write any file";
+    Write(Path("locked.txt"), "kept");
+    ASSERT_EQ(::chmod(Path("locked.txt").c_str(), 0444), 0);
+    try {
+        WriteFileAtomically(Path("locked.txt"), B("new"));
+        FAIL() << "no error";
+    } catch (const EError& e) {
+        EXPECT_NE(e.Message().find("(13, Permission denied)"), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(Read(Path("locked.txt")), "kept");
 }
 
 TEST_F(AtomicFileWriterTest, ProjectFileSavedWholeOrNotAtAll)
