@@ -72,9 +72,10 @@ bool VmInterpreter::StartProgram()
     if (stackBase_ < imageSize_)
         stackBase_ = static_cast<uint16_t>((imageSize_ + tov::kStackAlignment - 1) / tov::kStackAlignment *
                                            tov::kStackAlignment);
-    if (static_cast<uint32_t>(stackBase_) + tov::kMinStackRoom > staticsBase_)
+    if (!tov::LeavesRoomToStart(stackBase_, m.Byte(tov::kStaticBytesAt), kModuleMemorySize))
         return false;  // no room for a stack
-    stackEnd_ = static_cast<uint16_t>(std::min<uint32_t>(stackBase_ + kMaxStackBytes, staticsBase_));
+    // The stack takes its share of the memory behind the image, the heap the rest.
+    stackEnd_ = static_cast<uint16_t>(stackBase_ + tov::StackBytes(staticsBase_ - stackBase_));
     stackLimit_ = static_cast<uint16_t>(stackEnd_ - kStackReserve);
     objectClass_ = m.Word(tov::kObjectClassAt);
     throwVmMethod_ = m.Word(tov::kThrowVMExceptionAt);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "linker/tov_layout.h"
 #include "vm/vm_clock.h"
 #include "vm/vm_host.h"
 #include "vm/vm_memory.h"
@@ -52,9 +53,10 @@ enum VmActivity : uint8_t {
 // instruction's own address instead (it never returns).
 //
 // Memory map: the image at [0, image size); the stack from the header's stack
-// base upwards, at most kMaxStackBytes so that a stack reply fits 4023 bytes;
-// the statics at 32767 - 2N; the heap growing down from the statics base to
-// the end of the stack area. Nothing is reclaimed until the next start.
+// base upwards, half of the memory up to the statics and at most
+// kMaxStackBytes so that a stack reply fits 4023 bytes; the statics at
+// 32767 - 2N; the heap growing down from the statics base to the end of the
+// stack area. Nothing is reclaimed until the next start.
 class VmInterpreter {
 public:
 #if defined(__GNUC__) || defined(__clang__)
@@ -62,9 +64,9 @@ public:
 #else
     static constexpr bool kThreadedDispatchAvailable = false;
 #endif
-    static constexpr uint32_t kMaxStackBytes = 4014;
+    static constexpr uint32_t kMaxStackBytes = tov::kMaxStackBytes;
     // Stack kept free for the calls that raise a stack overflow.
-    static constexpr uint32_t kStackReserve = 320;
+    static constexpr uint32_t kStackReserve = tov::kStackReserve;
 
     VmInterpreter(VmHost& host, VmClock& clock);
 

@@ -16,18 +16,17 @@ int LE16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 int BE16(const uint8_t* p) { return (p[0] << 8) | p[1]; }
 
 // Whether the module can start the image: its stack begins at the header's stack
-// base (or right behind the image, where that base lies inside it) and needs
-// kMinStackRoom bytes below the statics, which end one byte short of the memory's end.
+// base (or right behind the image, where that base lies inside it) and takes its
+// share of the memory up to the statics (tov::StackBytes).
 bool LeavesRoomForStack(const uint8_t* image, size_t size, size_t memory)
 {
     if (size < static_cast<size_t>(tov::kHeaderSize))
         return true;  // not an image the module would start anyway
-    const long long end = static_cast<long long>(size);
-    long long stackBase = BE16(image + tov::kStackBaseAt);
+    const long end = static_cast<long>(size);
+    long stackBase = BE16(image + tov::kStackBaseAt);
     if (stackBase < end)
         stackBase = (end + tov::kStackAlignment - 1) / tov::kStackAlignment * tov::kStackAlignment;
-    const long long staticsBase = static_cast<long long>(memory) - 1 - image[tov::kStaticBytesAt];
-    return stackBase + tov::kMinStackRoom <= staticsBase;
+    return tov::LeavesRoomToStart(stackBase, image[tov::kStaticBytesAt], static_cast<long>(memory));
 }
 
 } // namespace
@@ -235,7 +234,9 @@ void TSXComm::DownloadTovFile(uint8_t* image, size_t size, bool debug)
         throw EError(ecIDE, 58, static_cast<int>(size), static_cast<int>(memory));
     // Behind the image the module keeps the stack, then the heap and the
     // statics at the top of its memory. An image that leaves no room for a
-    // stack is taken but never started, and the module says nothing of it.
+    // stack is taken but never started, and the module says nothing of it;
+    // one that leaves less than the stack kept for raising a fault starts
+    // only to report OutOfMemoryError at main's first line.
     if (!LeavesRoomForStack(image, size, memory))
         throw EError(ecIDE, 65, static_cast<int>(size), static_cast<int>(memory));
     SendSimpleCommand(kComLoad);

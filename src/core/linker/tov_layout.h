@@ -32,7 +32,24 @@ inline constexpr int kPageSize = 256;
 inline constexpr int kMinPages = 20;
 // The stack base is the image size rounded up to the next multiple of this, past the size.
 inline constexpr int kStackAlignment = 16;
-inline constexpr int kMinStackRoom = 64;  // the least stack, below the statics, the module starts a program with
+
+// The memory behind the image, up to the statics, holds the stack (from the
+// stack base upwards) and the heap (from the statics downwards). The stack
+// takes half of it, at most kMaxStackBytes (so that a stack reply holds all
+// of it); the heap the rest, so that a large image still leaves both room.
+inline constexpr int kMaxStackBytes = 4014;
+inline constexpr int kStackReserve = 320;  // stack kept free for the calls that raise a stack overflow
+inline constexpr int kMinStackRoom = 64;   // the least stack beyond the reserve the module starts a program with
+// The stack's share of room bytes behind the image.
+inline constexpr long StackBytes(long room) { return room / 2 < kMaxStackBytes ? room / 2 : kMaxStackBytes; }
+// Whether a module of totalMemory bytes starts a program whose stack begins
+// at stackBase, with staticBytes of statics ending one byte short of the
+// memory's end: it needs the reserve and the least room in its stack.
+inline constexpr bool LeavesRoomToStart(long stackBase, int staticBytes, long totalMemory)
+{
+    const long room = totalMemory - 1 - staticBytes - stackBase;
+    return room >= 0 && StackBytes(room) >= kStackReserve + kMinStackRoom;
+}
 
 // --- Class record: a head, then one method record per method-table entry ---
 inline constexpr int kClassSuperAt = 0;       // 2 bytes: superclass record; kNoSuperClass for none

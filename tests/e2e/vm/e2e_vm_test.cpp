@@ -37,15 +37,14 @@ public:
     std::string out;
 };
 
-// Links the program and runs it to its end; returns what it printed, with the
-// unhandled-exception line as `corvane vm` prints it.
-std::string RunOnVm(const std::string& program, CTOVLinker& linker, const std::string& classPath = ClassPath())
+// Runs an image to its end; returns what it printed, with the unhandled-exception
+// line as `corvane vm` prints it (the linker names classes and lines).
+std::string RunImage(const std::vector<uint8_t>& image, const CTOVLinker& linker)
 {
-    linker.Link(MakeLinkSettings(program, classPath));
     CaptureHost host;
     ManualVmClock clock;
     VmInterpreter vm(host, clock);
-    vm.LoadImage(linker.Image().data(), linker.ImageSize());
+    vm.LoadImage(image.data(), image.size());
     EXPECT_TRUE(vm.StartProgram());
     vm.SetStepLimit(50000000);
     VmStop stop;
@@ -58,7 +57,32 @@ std::string RunOnVm(const std::string& program, CTOVLinker& linker, const std::s
     return host.out;
 }
 
+// Links the program and runs it to its end.
+std::string RunOnVm(const std::string& program, CTOVLinker& linker, const std::string& classPath = ClassPath())
+{
+    linker.Link(MakeLinkSettings(program, classPath));
+    return RunImage(std::vector<uint8_t>(linker.Image().begin(), linker.Image().begin() + linker.ImageSize()), linker);
+}
+
 class JdkComparison : public ::testing::TestWithParam<std::string> {};
+
+// A large image leaves the module little memory behind it: the stack and the
+// heap share what there is, so a program still runs with the room a 29 KB or
+// a 31.5 KB image leaves. The program's stack is moved up in its header to
+// leave that room below the statics.
+TEST(MemoryBehindTheImage, TheStackAndTheHeapShareTheRoomALargeImageLeaves)
+{
+    for (int room : {3700, 1200}) {
+        CTOVLinker linker;
+        linker.Link(MakeLinkSettings("Inherit", ClassPath()));
+        std::vector<uint8_t> image(linker.Image().begin(), linker.Image().begin() + linker.ImageSize());
+        const int staticsBase = 32767 - image[tov::kStaticBytesAt];
+        const int stackBase = (staticsBase - room) / tov::kStackAlignment * tov::kStackAlignment;
+        image[tov::kStackBaseAt] = static_cast<uint8_t>(stackBase >> 8);
+        image[tov::kStackBaseAt + 1] = static_cast<uint8_t>(stackBase);
+        EXPECT_EQ(RunImage(image, linker), Expected("Inherit")) << room << " bytes behind the image";
+    }
+}
 
 TEST_P(JdkComparison, PrintsWhatTheJdkPrints)
 {

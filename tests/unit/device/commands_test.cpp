@@ -307,22 +307,25 @@ TEST_P(ImageFitTest, ImageTheModuleCannotHoldOrStartIsRefusedBeforeTheFirstBlock
             EXPECT_EQ(e.Message(), "Binary too long for the Corvane (" + sizes + "; its memory holds " + memory + ").");
         else
             EXPECT_EQ(e.Message(), "Binary too long for the Corvane to run it (" + sizes +
-                                       " leave no room for the stack in its " + memory + " of memory).");
+                                       " leave too little room for the stack and the heap in its " + memory + " of memory).");
         EXPECT_EQ(port.Written(), (Bytes{kComQueryConfig}));
         EXPECT_EQ(image[0], 0x11) << "the image is left as it was";
     }
 }
 
-// With 15 static bytes the statics begin at 32752 on the 32 KB module, so a stack may begin at 32688 at the latest.
+// With 15 static bytes the statics begin at 32752 on the 32 KB module. The stack
+// takes half of the memory between and needs 384 bytes (the 320 kept for raising
+// a fault and 64 for main), so a stack may begin at 31984 at the latest.
 INSTANTIATE_TEST_SUITE_P(Sizes, ImageFitTest,
                          ::testing::Values(FitCase{"FillsTheMemory", 32768, 32768, 32768, 2, 65},
                                            FitCase{"OneByteTooMany", 32768, 32769, 0, 2, 58},
                                            FitCase{"FiftyThreeKilobytes", 32768, 53 * 1024, 0, 2, 58},
                                            FitCase{"SixtyFourKilobyteModule", 0, 53 * 1024, 54288, 2, 0},
-                                           FitCase{"LeavesTheLeastStack", 32768, 30000, 32688, 15, 0},
-                                           FitCase{"StackOneByteShort", 32768, 30000, 32689, 15, 65},
-                                           FitCase{"StackBaseInsideTheImage", 32768, 32689, 20, 15, 65},
-                                           FitCase{"StackBehindTheImage", 32768, 32688, 20, 15, 0}),
+                                           FitCase{"LeavesTheLeastStack", 32768, 30000, 31984, 15, 0},
+                                           FitCase{"StackOneByteShort", 32768, 30000, 31985, 15, 65},
+                                           FitCase{"RoomForMainButNotForItsFaults", 32768, 30000, 32600, 15, 65},
+                                           FitCase{"StackBaseInsideTheImage", 32768, 31985, 20, 15, 65},
+                                           FitCase{"StackBehindTheImage", 32768, 31984, 20, 15, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandsTest, CancelStopsTheDownloadWithinOneBlock)
