@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "linker/device_isa.h"
+#include "linker/tov_layout.h"
 #include "vm/stream_fusion.h"
 
 namespace {
@@ -146,6 +147,18 @@ void StreamCache::Translate(uint16_t start, const void* const* handlers, bool fu
                 end = true;
                 break;
             }
+            case j_getfield: append(kStreamGetField, p).a = static_cast<int16_t>(Word(m + p + 1)); break;
+            case j_putfield: append(kStreamPutField, p).a = static_cast<int16_t>(Word(m + p + 1)); break;
+            case j_arraylength: append(kStreamArrayLength, p); break;
+            case j_baload: append(kStreamByteLoad, p); break;
+            case j_bastore: append(kStreamByteStore, p); break;
+            case j_i2b: append(kStreamI2b, p); break;
+            // The string table's entry, as an offset from the table.
+            case j_ldc: append(kStreamLdc, p).a = static_cast<int16_t>(tov::kStringIndexEntrySize * m[p + 1]); break;
+            case j_ldc_w: append(kStreamLdc, p).a = static_cast<int16_t>(tov::kStringIndexEntrySize * m[p + 2]); break;
+            case j_idiv: append(kStreamDiv, p); break;
+            case j_irem: append(kStreamRem, p); break;
+            case j_checkcast: append(kStreamNop, p); break;  // the image carries no class to check
             case j_return: append(kStreamReturn, p); end = true; break;
             case j_ireturn: append(kStreamIReturn, p); end = true; break;
             default:  // throws, allocation, fields, switches, wide, the rest: the interpreter runs them

@@ -12,6 +12,8 @@ enum StreamKind : uint8_t {
     kStreamCmpEq, kStreamCmpNe, kStreamCmpLt, kStreamCmpGe, kStreamCmpGt, kStreamCmpLe,
     kStreamGoto, kStreamArrayLoad, kStreamArrayStore, kStreamPop, kStreamDup, kStreamGetStatic, kStreamPutStatic,
     kStreamInvokeStatic, kStreamInvokeVirtual, kStreamReturn, kStreamIReturn,
+    kStreamGetField, kStreamPutField, kStreamArrayLength, kStreamByteLoad, kStreamByteStore, kStreamI2b,
+    kStreamLdc, kStreamDiv, kStreamRem,
     // No device instruction: goes on at target (the end of one straight run joining another).
     kStreamLink,
     // The interpreter runs this one instruction (and raises its faults).

@@ -109,6 +109,8 @@ VmStop StreamRunner::Run(uint64_t budget)
         &&k_cmpeq, &&k_cmpne, &&k_cmplt, &&k_cmpge, &&k_cmpgt, &&k_cmple,
         &&k_goto, &&k_aload, &&k_astore, &&k_pop, &&k_dup, &&k_getstatic, &&k_putstatic,
         &&k_invokestatic, &&k_invokevirtual, &&k_return, &&k_ireturn,
+        &&k_getfield, &&k_putfield, &&k_arraylength, &&k_baload, &&k_bastore, &&k_i2b,
+        &&k_ldc, &&k_idiv, &&k_irem,
         &&k_link, &&k_handover,
         &&f_lladds, &&f_llsubs, &&f_llxors, &&f_llands, &&f_llors,
         &&f_ll,
@@ -120,7 +122,7 @@ VmStop StreamRunner::Run(uint64_t budget)
     VmInterpreter& vm = vm_;
     VmMemory& memory = vm.memory_;
     uint8_t* const m = memory.Data();
-    const uint16_t statics = vm.staticsBase_;
+    const uint16_t statics = vm.staticsBase_, strings = vm.stringTable_;
     int64_t left = static_cast<int64_t>(std::min<uint64_t>(budget, INT64_MAX));
     // What the stream has run since the count was last brought up to date:
     // the interpreter counts its own instructions when it runs one.
@@ -345,6 +347,88 @@ VmStop StreamRunner::Run(uint64_t budget)
         WRAW(at, tos);
         sp = static_cast<uint16_t>(sp - 2);
         tos = RAW(sp - 2);
+        NEXT();
+    }
+    // Objects and byte arrays; a null reference or an index past the end
+    // hands over, and the interpreter raises the fault at this pc.
+    k_getfield:
+    {
+        uint16_t ref = Swap(tos);
+        if (ref == 0 || sp < floor2)
+            goto hand_over;
+        tos = RAW(ref + static_cast<uint16_t>(e->a));
+        WRAW(sp - 2, tos);
+        NEXT();
+    }
+    k_putfield:
+    {
+        uint16_t ref = R16(sp - 4);
+        uint16_t at = static_cast<uint16_t>(ref + static_cast<uint16_t>(e->a));
+        if (ref == 0 || at < codeEnd)
+            goto hand_over;
+        WRAW(at, tos);
+        sp = static_cast<uint16_t>(sp - 4);
+        tos = RAW(sp - 2);  // after the store: the field may be the word under the top
+        NEXT();
+    }
+    k_arraylength:
+    {
+        uint16_t ref = Swap(tos);
+        if (ref == 0 || sp < floor2)
+            goto hand_over;
+        tos = RAW(ref + tov::kArrayLengthAt);
+        WRAW(sp - 2, tos);
+        NEXT();
+    }
+    k_baload:
+    {
+        if (sp < floor4)
+            goto hand_over;
+        uint16_t i = Swap(tos), ref = R16(sp - 4);
+        if (ref == 0 || i >= R16(ref + tov::kArrayLengthAt))
+            goto hand_over;
+        tos = Swap(static_cast<uint16_t>(static_cast<int8_t>(m[static_cast<uint16_t>(ref + tov::kArrayHeaderSize + i)])));
+        WRAW(sp - 4, tos);
+        sp = static_cast<uint16_t>(sp - 2);
+        NEXT();
+    }
+    k_bastore:
+    {
+        uint16_t i = R16(sp - 4), ref = R16(sp - 6);
+        if (ref == 0 || i >= R16(ref + tov::kArrayLengthAt))
+            goto hand_over;
+        uint16_t at = static_cast<uint16_t>(ref + tov::kArrayHeaderSize + i);
+        if (at < codeEnd)
+            goto hand_over;
+        m[at] = static_cast<uint8_t>(Swap(tos));
+        sp = static_cast<uint16_t>(sp - 6);
+        tos = RAW(sp - 2);
+        NEXT();
+    }
+    k_i2b:
+        if (sp < floor2)
+            goto hand_over;
+        tos = Swap(static_cast<uint16_t>(static_cast<int8_t>(Swap(tos) & 0xFF)));
+        WRAW(sp - 2, tos);
+        NEXT();
+    k_ldc:
+        ROOM(room1);
+        tos = RAW(strings + static_cast<uint16_t>(e->a));
+        WRAW(sp, tos);
+        sp = static_cast<uint16_t>(sp + 2);
+        NEXT();
+    // Both words off, the result pushed where the first lay; a division by zero hands over.
+    k_idiv:
+    k_irem:
+    {
+        int16_t b = static_cast<int16_t>(Swap(tos));
+        if (b == 0 || sp < floor4 || static_cast<uint32_t>(sp - 4) - codeEnd > room1)
+            goto hand_over;
+        int16_t a = S16(sp - 4);
+        int32_t r = e->kind == kStreamDiv ? static_cast<int32_t>(a) / b : static_cast<int32_t>(a) % b;
+        tos = Swap(static_cast<uint16_t>(r));
+        WRAW(sp - 4, tos);
+        sp = static_cast<uint16_t>(sp - 2);
         NEXT();
     }
 

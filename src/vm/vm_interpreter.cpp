@@ -57,8 +57,12 @@ bool VmInterpreter::StartProgram()
     peripherals_.Reset(clock_.NowMicros());
     // The program lives in the EEPROM: a start runs it as downloaded, even
     // after a run that wrote over its copy in memory.
-    std::memcpy(memory_.Data(), peripherals_.eeprom.data(), std::min<uint32_t>(imageSize_, VmPeripherals::kEepromSize));
-    memory_.CodeChanged();
+    // Translations of the code stay while the start changes none of it.
+    const uint32_t stored = std::min<uint32_t>(imageSize_, VmPeripherals::kEepromSize);
+    if (std::memcmp(memory_.Data(), peripherals_.eeprom.data(), stored) != 0) {
+        std::memcpy(memory_.Data(), peripherals_.eeprom.data(), stored);
+        memory_.CodeChanged();
+    }
     if (!HasProgram())
         return false;
     // The RAM behind the image is cleared: statics and locals start at 0.

@@ -114,8 +114,9 @@ public:
     VmDispatch Dispatch() const { return dispatch_; }
 
     // Runs without breakpoints or trace go through the translated stream
-    // (stream_runner.h) when on and threaded dispatch is in use; off, through
-    // the interpreter's own loop. Both run every program alike.
+    // (stream_runner.h) when on (the default where threaded dispatch is
+    // available) and threaded dispatch is in use; off, through the
+    // interpreter's own loop. Both run every program alike.
     void SetStream(bool on);
     bool StreamOn() const { return streamOn_; }
     // The host memory the stream's translations take now.
@@ -252,6 +253,6 @@ private:
     uint64_t stepLimit_ = 0;
     std::function<void(uint16_t)> trace_;
     VmDispatch dispatch_ = kThreadedDispatchAvailable ? VmDispatch::Threaded : VmDispatch::Switch;
-    bool streamOn_ = false;
+    bool streamOn_ = kThreadedDispatchAvailable;
     StreamRunner stream_{*this};
 };

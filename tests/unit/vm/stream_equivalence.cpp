@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ namespace {
 struct Program {
     std::string suite, name, classes, input;
 };
+
+void PrintTo(const Program& p, std::ostream* os) { *os << p.suite << " program " << p.name; }
 
 std::vector<Program> Programs()
 {
