@@ -32,6 +32,8 @@ enum StreamKind : uint8_t {
     kStreamLoadConstCmpEq, kStreamLoadConstCmpNe,
     // a[i] = v and x = a[i], each word from a local.
     kStreamLoadLoadLoadArrayStore, kStreamLoadLoadArrayLoadStore,
+    // x = y op (z << c), as bit packing and hashing write it (x += i << 1, v |= b << 8).
+    kStreamLoadLoadConstShlAddStore, kStreamLoadLoadConstShlXorStore, kStreamLoadLoadConstShlOrStore,
     kStreamKinds
 };
 

@@ -9,12 +9,15 @@ namespace {
 // A sequence of entry kinds and the fused kind that runs it. The first rule
 // that matches at an entry wins, so longer sequences come first.
 struct FusionRule {
-    std::array<uint8_t, 4> parts;
+    std::array<uint8_t, 6> parts;
     uint8_t length;
     uint8_t fused;
 };
 
 constexpr FusionRule kRules[] = {
+    {{kStreamLoad, kStreamLoad, kStreamConst, kStreamShl, kStreamAdd, kStreamStore}, 6, kStreamLoadLoadConstShlAddStore},
+    {{kStreamLoad, kStreamLoad, kStreamConst, kStreamShl, kStreamXor, kStreamStore}, 6, kStreamLoadLoadConstShlXorStore},
+    {{kStreamLoad, kStreamLoad, kStreamConst, kStreamShl, kStreamOr, kStreamStore}, 6, kStreamLoadLoadConstShlOrStore},
     {{kStreamLoad, kStreamLoad, kStreamLoad, kStreamArrayStore}, 4, kStreamLoadLoadLoadArrayStore},
     {{kStreamLoad, kStreamLoad, kStreamArrayLoad, kStreamStore}, 4, kStreamLoadLoadArrayLoadStore},
     {{kStreamLoad, kStreamLoad, kStreamAdd, kStreamStore}, 4, kStreamLoadLoadAddStore},

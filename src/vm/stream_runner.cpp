@@ -118,6 +118,7 @@ VmStop StreamRunner::Run(uint64_t budget)
         &&f_adds, &&f_subs, &&f_xors, &&f_ands, &&f_ors, &&f_shls,
         &&f_lclt, &&f_lcge, &&f_lcgt, &&f_lcle, &&f_lceq, &&f_lcne,
         &&f_lllas, &&f_llals,
+        &&f_llcshladds, &&f_llcshlxors, &&f_llcshlors,
     };
     VmInterpreter& vm = vm_;
     VmMemory& memory = vm.memory_;
@@ -510,6 +511,30 @@ VmStop StreamRunner::Run(uint64_t budget)
     f_ands: OPS(static_cast<uint32_t>(a & b), (void)0)
     f_ors: OPS(static_cast<uint32_t>(a | b), (void)0)
     f_shls: OPS(Shl(a, static_cast<int16_t>(b)), (void)0)
+// x = y op (z << c): the three pushes, the shift's result over z, the
+// operation's over y and its store, each word in the parts' order (a local
+// read after the pushes before it, as the parts read it).
+#define LLCSHLOPS(expr, setCarry)                               \
+    {                                                           \
+        WHOLE(static_cast<uint32_t>(sp) - codeEnd <= room3);    \
+        uint16_t x = RAW(fp + e[0].a);                          \
+        WRAW(sp, x);                                            \
+        uint16_t y = RAW(fp + e[1].a);                          \
+        WRAW(sp + 2, y);                                        \
+        WRAW(sp + 4, e[2].a);                                   \
+        uint16_t shifted = Shl(Swap(y), static_cast<int16_t>(Swap(static_cast<uint16_t>(e[2].a)))); \
+        WRAW(sp + 2, Swap(shifted));                            \
+        uint16_t a = Swap(x), b = shifted;                      \
+        uint32_t r = (expr);                                    \
+        setCarry;                                               \
+        WRAW(sp, Swap(static_cast<uint16_t>(r)));               \
+        WRAW(fp + e[5].a, Swap(static_cast<uint16_t>(r)));      \
+        tos = RAW(sp - 2);                                      \
+        GO(e + 6);                                              \
+    }
+    f_llcshladds: LLCSHLOPS(static_cast<uint32_t>(a) + b, carry = r > 0xFFFF)
+    f_llcshlxors: LLCSHLOPS(static_cast<uint32_t>(a ^ b), (void)0)
+    f_llcshlors: LLCSHLOPS(static_cast<uint32_t>(a | b), (void)0)
     f_lclt: LCIF(a < b)
     f_lcge: LCIF(a >= b)
     f_lcgt: LCIF(a > b)

@@ -152,6 +152,42 @@ TEST(Stream, BranchIntoTheMiddleOfAFusedEntryAndBudgetsEndingInside)
         EXPECT_EQ(RunBothWays(p.image, slice), 3) << "slices of " << slice;
 }
 
+struct ShiftCombine {
+    const char* name;
+    uint8_t op;     // iadd, ixor or ior
+    int8_t shift;
+    uint16_t (*combine)(uint16_t, uint16_t);
+};
+
+// x = x op (i << c) for i = 5 down to 1, from x = 0x7000: six instructions run
+// as one entry, with budgets ending after each of its parts; the add
+// overflows (its carry compared too), shifts of 16 and more give 0.
+TEST(Stream, ShiftAndCombineRunsAsOneEntryAsItsParts)
+{
+    const ShiftCombine cases[] = {
+        {"x += i << 13", j_iadd, 13, [](uint16_t x, uint16_t y) { return static_cast<uint16_t>(x + y); }},
+        {"x ^= i << 1", j_ixor, 1, [](uint16_t x, uint16_t y) { return static_cast<uint16_t>(x ^ y); }},
+        {"x |= i << 17", j_ior, 17, [](uint16_t x, uint16_t y) { return static_cast<uint16_t>(x | y); }},
+        {"x += i << -1", j_iadd, -1, [](uint16_t x, uint16_t y) { return static_cast<uint16_t>(x + y); }},
+    };
+    for (const ShiftCombine& c : cases) {
+        const TestProgram p = TestProgram::Make({
+            j_bipush, 5, j_istore_0, j_sipush, 0x70, 0x00, j_istore_1,                // 0: i = 5, x = 0x7000
+            j_iload_1, j_iload_0, j_bipush, static_cast<uint8_t>(c.shift), j_ishl,   // 7
+            c.op, j_istore_1,                                                         // 12
+            j_iinc, 0, 0xFF, j_iload_0, j_ifgt, 0xFF, 0xF5,                           // 14: at 18, back to 7
+            j_return,
+        });
+        uint16_t x = 0x7000;
+        for (int i = 5; i > 0; --i) {
+            int n = c.shift & 31;
+            x = c.combine(x, n >= 16 ? 0 : static_cast<uint16_t>(i << n));
+        }
+        for (uint64_t slice : kSlices)
+            EXPECT_EQ(RunBothWays(p.image, slice), static_cast<int16_t>(x)) << c.name << " in slices of " << slice;
+    }
+}
+
 struct FusedFault {
     const char* name;
     Bytes tail;             // after a = new int[2] (local 0), i = 5 (local 1), v = 1 (local 2)
