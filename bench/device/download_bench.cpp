@@ -1,11 +1,13 @@
-// Download speed: a 32 KB image to the virtual module paced at 28800 baud, against the time its
+// Download speed: a 31 KB image to the virtual module paced at 28800 baud, against the time its
 // bytes need on the wire and against the floor of a stop-and-wait protocol.
 //
 // Measured on the 15-core build machine, shared with other builds, same run each:
 // before the line's answers left from the byte's arrival and the wait for the
 // last byte stopped sleeping early, 1.062 of the floor (1.115 of the bytes
 // alone), at load 25; after, 1.0022 of the floor (1.052 of the bytes), at load
-// 7, and 1.005 at load 22.
+// 7, and 1.005 at load 22. Since the download refuses an image that leaves the
+// module no room for its stack and heap, the image is 31 KB with a header the
+// module can start: 0.99986 of the floor (1.050 of the bytes), at load 2.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 
 #include "app/options.h"
 #include "device/tsxcomm.h"
+#include "linker/tov_layout.h"
 #include "counting_port.h"
 #include "vm/virtual_port.h"
 
@@ -23,13 +26,17 @@ namespace {
 // One byte at 28800 baud, 8N1: ten bits.
 constexpr double kByteSeconds = 10.0 / 28800.0;
 
-void BM_Download32K(benchmark::State& state)
+void BM_Download31K(benchmark::State& state)
 {
     const size_t size = static_cast<size_t>(state.range(0));
     std::mt19937 random(7);
     std::vector<uint8_t> image(size);
     for (uint8_t& b : image)
         b = static_cast<uint8_t>(random());  // escapes included, as in real images
+    // A header the module can start: no statics, the stack at the image's
+    // end (the download refuses an image leaving no room for stack and heap).
+    image[tov::kStaticBytesAt] = 0;
+    image[tov::kStackBaseAt] = image[tov::kStackBaseAt + 1] = 0;
 
     VirtualPort virtualPort;
     VirtualLine line = virtualPort.Line();
@@ -78,7 +85,7 @@ void BM_Download32K(benchmark::State& state)
     state.counters["bytes_received"] = static_cast<double>(port.toHost);
 }
 
-BENCHMARK(BM_Download32K)->Arg(32 * 1024)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Download31K)->Arg(31 * 1024)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
