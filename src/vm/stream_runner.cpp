@@ -8,40 +8,15 @@
 #include "linker/device_isa.h"
 #include "linker/tov_layout.h"
 #include "vm/vm_interpreter.h"
+#include "vm/vm_words.h"
 
 namespace {
 
-inline uint16_t Load16(const uint8_t* p)
-{
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    if constexpr (std::endian::native == std::endian::little)
-        v = static_cast<uint16_t>(v << 8 | v >> 8);
-    return v;
-}
-
-inline void Store16(uint8_t* p, uint16_t v)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        v = static_cast<uint16_t>(v << 8 | v >> 8);
-    std::memcpy(p, &v, 2);
-}
-
-inline uint16_t LoadRaw(const uint8_t* p)
-{
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
-inline void StoreRaw(uint8_t* p, uint16_t raw) { std::memcpy(p, &raw, 2); }
-
-inline uint16_t Swap(uint16_t v)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        return static_cast<uint16_t>(v << 8 | v >> 8);
-    return v;
-}
+using vm_words::Load16;
+using vm_words::LoadRaw;
+using vm_words::Store16;
+using vm_words::StoreRaw;
+using vm_words::Swap;
 
 inline uint16_t Shl(uint16_t a, int16_t b) { return (b & 31) >= 16 ? 0 : static_cast<uint16_t>(a << (b & 31)); }
 

@@ -11,6 +11,7 @@
 #include "linker/device_isa.h"
 #include "linker/tov_layout.h"
 #include "vm/vm_natives.h"
+#include "vm/vm_words.h"
 
 int16_t NativeCall::Arg(int i) const
 {
@@ -240,40 +241,11 @@ constexpr bool SameLength(std::initializer_list<int> opcodes)
 }
 static_assert(SameLength({j_if_icmpeq, j_if_acmpeq}) && SameLength({j_if_icmpne, j_if_acmpne}));
 
-// Big-endian words of module memory, read and written as one 16-bit access.
-inline uint16_t Load16(const uint8_t* p)
-{
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    if constexpr (std::endian::native == std::endian::little)
-        v = static_cast<uint16_t>(v << 8 | v >> 8);
-    return v;
-}
-
-inline void Store16(uint8_t* p, uint16_t v)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        v = static_cast<uint16_t>(v << 8 | v >> 8);
-    std::memcpy(p, &v, 2);
-}
-
-// A word in memory byte order, moved without conversion.
-inline uint16_t LoadRaw(const uint8_t* p)
-{
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
-inline void StoreRaw(uint8_t* p, uint16_t raw) { std::memcpy(p, &raw, 2); }
-
-// Between a word's value and its memory byte order (either way).
-inline uint16_t Swap(uint16_t v)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        return static_cast<uint16_t>(v << 8 | v >> 8);
-    return v;
-}
+using vm_words::Load16;
+using vm_words::LoadRaw;
+using vm_words::Store16;
+using vm_words::StoreRaw;
+using vm_words::Swap;
 
 // For if_icmpeq to if_icmple, in opcode order, the orders of the two words
 // at which it branches (bit 2: less, bit 1: equal, bit 0: greater).

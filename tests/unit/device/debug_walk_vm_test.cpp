@@ -76,6 +76,30 @@ protected:
             view.Start(reader, session.Program(), session.Link().QueryConfig().totalMemory);
         view.Refresh(debug.UpdateDebug().methodPosition, false);
     }
+    // Runs from stop to stop until the program ends: each stop's place and the local v there.
+    std::vector<std::string> StopsWithV()
+    {
+        std::vector<std::string> stops;
+        for (int n = 0; n < 20; ++n) {
+            debug.Run();
+            session.Serve(10000);
+            if (session.Link().ProgramEnded)
+                break;
+            View();
+            const std::string v = view.ValueText("v");
+            stops.push_back(Place() + " " + v.substr(0, v.find(" 0x")));
+        }
+        return stops;
+    }
+    // Each of lines of cls in turn, for v = 0, 1 and 2: the stops of a program that passes them so.
+    static std::vector<std::string> EveryLineForEachV(const std::string& cls, const std::vector<int>& lines)
+    {
+        std::vector<std::string> expected;
+        for (const char* v : {"int v = 0", "int v = 1", "int v = 2"})
+            for (const int line : lines)
+                expected.push_back(cls + ":" + std::to_string(line) + " " + v);
+        return expected;
+    }
 
     // Opens every line that can open, depth levels down.
     void OpenAll(CDebugTextTree& tree, DebugTree::Line parent, int depth)
@@ -205,23 +229,10 @@ TEST_F(Walk, ABreakpointOnACatchLineStopsWhenTheExceptionIsCaught)
 TEST_F(Walk, BreakpointsOnAFinallyBlockStopOnEveryPathThroughIt)
 {
     Start("Finisher");
-    for (const int line : {17, 18, 19, 25, 27})  // "finally {", its statement and "}" in guarded, bare's "finally {" and "}"
+    const std::vector<int> lines = {17, 18, 19, 25, 27};  // "finally {", its statement and "}" in guarded, bare's "finally {" and "}"
+    for (const int line : lines)
         Break("Finisher", line);
-    std::vector<std::string> stops;
-    for (int n = 0; n < 20; ++n) {
-        debug.Run();
-        session.Serve(10000);
-        if (session.Link().ProgramEnded)
-            break;
-        View();
-        const std::string v = view.ValueText("v");
-        stops.push_back(Place() + " " + v.substr(0, v.find(" 0x")));
-    }
-    std::vector<std::string> expected;
-    for (const char* v : {"int v = 0", "int v = 1", "int v = 2"})
-        for (const int line : {17, 18, 19, 25, 27})
-            expected.push_back("Finisher:" + std::to_string(line) + " " + v);
-    EXPECT_EQ(stops, expected);
+    EXPECT_EQ(StopsWithV(), EveryLineForEachV("Finisher", lines));
 }
 
 // A finally nested in a finally block: breakpoints on the lines of both blocks stop each
@@ -238,21 +249,7 @@ TEST_F(Walk, BreakpointsOnAFinallyInsideAFinallyStopOnEveryPath)
         Start("Nester");
         for (const int line : lines)
             Break("Nester", line);
-        std::vector<std::string> stops;
-        for (int n = 0; n < 20; ++n) {
-            debug.Run();
-            session.Serve(10000);
-            if (session.Link().ProgramEnded)
-                break;
-            View();
-            const std::string v = view.ValueText("v");
-            stops.push_back(Place() + " " + v.substr(0, v.find(" 0x")));
-        }
-        std::vector<std::string> expected;
-        for (const char* v : {"int v = 0", "int v = 1", "int v = 2"})
-            for (const int line : lines)
-                expected.push_back("Nester:" + std::to_string(line) + " " + v);
-        EXPECT_EQ(stops, expected);
+        EXPECT_EQ(StopsWithV(), EveryLineForEachV("Nester", lines));
         debug.ClearBreakpoints();
     }
 }
