@@ -76,6 +76,13 @@ protected:
             view.Start(reader, session.Program(), session.Link().QueryConfig().totalMemory);
         view.Refresh(debug.UpdateDebug().methodPosition, false);
     }
+    // Runs on with no breakpoint left in its way: whether the program reached its end.
+    bool RunsToItsEnd()
+    {
+        debug.Run();
+        session.Serve(10000);
+        return session.Link().ProgramEnded;
+    }
     // Runs from stop to stop until the program ends: each stop's place and the local v there.
     std::vector<std::string> StopsWithV()
     {
@@ -186,9 +193,7 @@ TEST_F(Walk, StepOverACallThatThrowsStopsAtTheHandler)
     ASSERT_EQ(RunToBreak(), "Walker:45");
     ASSERT_TRUE(debug.StepOver(Source("Walker"), kDoc));
     EXPECT_EQ(AfterStop(), "Walker:46");
-    debug.Run();
-    session.Serve(10000);
-    EXPECT_TRUE(session.Link().ProgramEnded);
+    EXPECT_TRUE(RunsToItsEnd());
 }
 
 // A breakpoint on a catch line stops where the exception is caught (fail(1) throws), and
@@ -219,9 +224,7 @@ TEST_F(Walk, ABreakpointOnACatchLineStopsWhenTheExceptionIsCaught)
     OpenAll(stackTree, nullptr, 2);
     EXPECT_EQ(stackTree.Dump(stackTree.Find("java.lang.IllegalStateException e = ")), caught);
     EXPECT_EQ(view.ValueText("e"), hover);
-    debug.Run();
-    session.Serve(10000);
-    EXPECT_TRUE(session.Link().ProgramEnded);
+    EXPECT_TRUE(RunsToItsEnd());
 }
 
 // Breakpoints on a finally block's lines stop each time the block runs, whichever way the
@@ -299,9 +302,7 @@ TEST_F(Walk, ABreakpointTakenAwayWhileRunningNoLongerStops)
     debug.RunToLine(kDoc, Source("Looper"), 24);
     Break("Looper", 8);
     EXPECT_EQ(AfterStop(), "Looper:24");
-    debug.Run();
-    session.Serve(10000);
-    EXPECT_TRUE(session.Link().ProgramEnded);
+    EXPECT_TRUE(RunsToItsEnd());
 }
 
 // A breakpoint set while the program runs (printing all the while) stops it the next time the
@@ -359,9 +360,7 @@ TEST_F(Walk, AnInitialiserLineStopsInEveryConstructor)
     Break("Twins", 3);
     ASSERT_EQ(RunToBreak(), "Twins:6");
     EXPECT_EQ(RunToBreak(), "Twins:6");
-    debug.Run();
-    session.Serve(10000);
-    EXPECT_TRUE(session.Link().ProgramEnded);
+    EXPECT_TRUE(RunsToItsEnd());
 }
 
 // Step Over runs each call of a line, static initialisers of main's first line included,
@@ -417,9 +416,7 @@ TEST_F(Walk, StepOverACallThatThrowsToACallerStopsWhereItIsCaught)
     ASSERT_EQ(AfterStop(), "Climber:19");
     ASSERT_TRUE(debug.StepOver(Source("Climber"), kDoc));
     EXPECT_EQ(AfterStop(), "Climber:20");
-    debug.Run();
-    session.Serve(10000);
-    EXPECT_TRUE(session.Link().ProgramEnded);
+    EXPECT_TRUE(RunsToItsEnd());
 }
 
 // A line that loops over a call: the single steps between the calls count toward the
